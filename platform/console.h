@@ -1,0 +1,141 @@
+// The platform's services as the program sees them: the text screen, the
+// keyboard, the mouse driver, the clock, the printer, the diskette service
+// and child processes. Two implementations: the terminal (ncursesw) and an
+// in-memory console for tests. Nothing above this layer touches the
+// terminal, the clock, processes or the printer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/screen_buffer.h"
+
+namespace fiscora::platform {
+
+// A key as a PC keyboard reports it: scan code, character (0 for function,
+// cursor and keypad keys) and the shift flags held with it (bit 0 right
+// Shift, bit 1 left Shift, bit 2 Ctrl, bit 3 Alt, bit 5 Num Lock).
+struct KeyPress {
+  uint8_t scan = 0;
+  uint8_t ch = 0;
+  uint8_t shift = 0;
+  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+inline constexpr uint8_t kShiftRight = 0x01;
+inline constexpr uint8_t kShiftLeft = 0x02;
+inline constexpr uint8_t kShiftCtrl = 0x04;
+inline constexpr uint8_t kShiftAlt = 0x08;
+inline constexpr uint8_t kShiftNumLock = 0x20;
+// The shift-state word that means "Alt held alone, Num Lock on" (the menu key).
+inline constexpr uint16_t kMenuKeyShiftWord = 0x0228;
+
+// Raw state of the mouse driver: virtual pixels, 8 per cell, and buttons
+// (bit 0 left, bit 1 right, bit 2 middle).
+struct MouseRaw {
+  int x = 0;
+  int y = 0;
+  int buttons = 0;
+  friend bool operator==(const MouseRaw&, const MouseRaw&) = default;
+};
+
+enum class VideoMode { kColour80x25, kMono80x25, kStartMode };
+
+// Printer status byte bits.
+inline constexpr uint8_t kPrinterTimeout = 0x01;
+inline constexpr uint8_t kPrinterIoError = 0x08;
+inline constexpr uint8_t kPrinterSelected = 0x10;
+inline constexpr uint8_t kPrinterOutOfPaper = 0x20;
+inline constexpr uint8_t kPrinterNotBusy = 0x80;
+
+// Result of starting a child program.
+struct ChildResult {
+  bool started = false;  // false: it could not be started at all
+  int exit_status = 0;   // the child's own status (callers do not look at it)
+  std::string error;     // the system's text for the failure when not started
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // --- text screen -------------------------------------------------------
+  ScreenBuffer& screen() { return screen_; }
+  const ScreenBuffer& screen() const { return screen_; }
+  // Sets a video mode and reports the number of text rows it gives.
+  virtual int set_video_mode(VideoMode mode) = 0;
+
+  // --- keyboard ------------------------------------------------------------
+  // True when a key is waiting. When none is, the terminal may wait a few
+  // milliseconds for input so that polling loops do not keep a core busy.
+  virtual bool key_waiting() = 0;
+  // Takes the next key; only valid after key_waiting() returned true.
+  virtual KeyPress read_key() = 0;
+  // The shift-state word: function number 2 in the high byte, flags low.
+  virtual uint16_t shift_state() = 0;
+  // Blocking read of one character without echo: a character key gives its
+  // character; a function, cursor or keypad key gives 0 and then its scan
+  // code on the next call. A pushed-back character comes first.
+  virtual int read_char() = 0;
+  // Pushes one character back for the next read_char (a second push before
+  // it is read replaces it).
+  virtual void push_back_char(int ch) = 0;
+  // Drops every key waiting in the keyboard (the pushed-back one included
+  // unless keep_pushed_back is set).
+  virtual void discard_input(bool keep_pushed_back) = 0;
+
+  // --- mouse driver --------------------------------------------------------
+  // Reset: the number of buttons, or 0 when there is no mouse.
+  virtual int mouse_reset() = 0;
+  virtual void mouse_show() = 0;
+  virtual void mouse_hide() = 0;
+  virtual MouseRaw mouse_read() = 0;
+  virtual void mouse_set_position(int x, int y) = 0;
+  virtual void mouse_set_vertical_range(int min_y, int max_y) = 0;
+
+  // --- clock ---------------------------------------------------------------
+  // Milliseconds since an arbitrary start; the in-memory clock moves only
+  // when a test or a pause advances it.
+  virtual uint64_t now_ms() = 0;
+  // A real-time wait; it keeps the screen current.
+  virtual void pause_ms(int ms) = 0;
+
+  // --- printer -------------------------------------------------------------
+  // Status byte of the first printer.
+  virtual uint8_t printer_status() = 0;
+  // Writes bytes of a print job; the job opens with the first write.
+  // False when the printer refused the output.
+  virtual bool printer_write(const std::string& bytes) = 0;
+  // Ends the current print job, if any.
+  virtual void printer_end_job() = 0;
+
+  // --- diskette service ----------------------------------------------------
+  // Reads one sector of drive 0 (A) or 1 (B); returns the status byte.
+  virtual uint8_t disk_read_sector(int drive, int track, int head, int sector) = 0;
+
+  // --- processes -----------------------------------------------------------
+  // Runs `program` (a path; no search along PATH) with the argument list
+  // `args` (args[0] is its own name) and waits for it. Its standard output
+  // and standard error are appended to `output_path`; the screen is not
+  // disturbed.
+  virtual ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& output_path) = 0;
+
+  // --- termination ---------------------------------------------------------
+  // Called from the input polls (never from a signal handler) when the
+  // terminal hung up or the process was asked to stop; it gets the signal
+  // number. After it returns the console restores the terminal and the
+  // process exits.
+  void set_termination_handler(std::function<void(int)> handler) { on_terminate_ = std::move(handler); }
+  // Gives the terminal back as it was (alternate screen off, modes, mouse
+  // reporting off). Safe to call more than once.
+  virtual void restore() = 0;
+
+ protected:
+  ScreenBuffer screen_;
+  std::function<void(int)> on_terminate_;
+};
+
+}  // namespace fiscora::platform

@@ -1,0 +1,45 @@
+// Turns the bytes a terminal sends (xterm and Linux console sequences, SGR
+// mouse reports, UTF-8 text) into PC keyboard presses and mouse states.
+// Pure: no terminal, no clock of its own; time is passed in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace fiscora::platform {
+
+struct InputEvent {
+  enum class Kind { kKey, kMenuKey, kMouse };
+  Kind kind = Kind::kKey;
+  KeyPress key{};     // kKey
+  int mouse_col = 0;  // kMouse: 1-based cell
+  int mouse_row = 0;
+  int mouse_buttons = 0;  // held after this report: bit 0 left, bit 1 right, bit 2 middle
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+class InputDecoder {
+ public:
+  // Feeds bytes that arrived at `now_ms`; complete events are appended to `out`.
+  void feed(std::string_view bytes, uint64_t now_ms, std::vector<InputEvent>& out);
+  // Resolves a pending lone Escape (or a broken sequence) once `escape_ms`
+  // passed without more bytes. Call it when no input arrived for a while.
+  void flush_timeout(uint64_t now_ms, std::vector<InputEvent>& out);
+  // True while bytes wait for the rest of a sequence.
+  bool pending() const { return !buffer_.empty(); }
+  // When flush_timeout would act.
+  uint64_t deadline_ms() const { return last_byte_ms_ + escape_ms_; }
+  void set_escape_ms(uint64_t ms) { escape_ms_ = ms; }
+
+ private:
+  std::string buffer_;
+  uint64_t last_byte_ms_ = 0;
+  uint64_t escape_ms_ = 25;
+  int mouse_buttons_ = 0;
+};
+
+}  // namespace fiscora::platform

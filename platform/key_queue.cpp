@@ -1,0 +1,74 @@
+#include "platform/key_queue.h"
+
+namespace fiscora::platform {
+
+bool KeyQueue::key_waiting() const {
+  if (pushed_back_ || pending_scan_) return true;
+  return !items_.empty() && !items_.front().menu_key;
+}
+
+KeyPress KeyQueue::read_key() {
+  if (pushed_back_) {
+    const int ch = *pushed_back_;
+    pushed_back_.reset();
+    return KeyPress{0, static_cast<uint8_t>(ch), 0};
+  }
+  if (pending_scan_) {
+    const int scan = *pending_scan_;
+    pending_scan_.reset();
+    return KeyPress{static_cast<uint8_t>(scan), 0, 0};
+  }
+  if (items_.empty() || items_.front().menu_key) return KeyPress{};
+  const KeyPress key = items_.front().key;
+  items_.pop_front();
+  return key;
+}
+
+uint16_t KeyQueue::shift_state() {
+  if (!pushed_back_ && !pending_scan_ && !items_.empty() && items_.front().menu_key) {
+    items_.pop_front();
+    return kMenuKeyShiftWord;
+  }
+  return 0x0200;
+}
+
+std::optional<int> KeyQueue::read_char() {
+  if (pushed_back_) {
+    const int ch = *pushed_back_;
+    pushed_back_.reset();
+    return ch;
+  }
+  if (pending_scan_) {
+    const int scan = *pending_scan_;
+    pending_scan_.reset();
+    return scan;
+  }
+  while (!items_.empty() && items_.front().menu_key) items_.pop_front();
+  if (items_.empty()) return std::nullopt;
+  const KeyPress key = items_.front().key;
+  items_.pop_front();
+  // Keypad keys (scan 69 and above) never give characters.
+  if (key.ch != 0 && key.scan < 69) return key.ch;
+  pending_scan_ = key.scan;
+  return 0;
+}
+
+void KeyQueue::discard(bool keep_pushed_back) {
+  items_.clear();
+  pending_scan_.reset();
+  if (!keep_pushed_back) pushed_back_.reset();
+}
+
+KeyPress keypress_for_code(int code) {
+  if (code > 0 && code < 256) return KeyPress{0, static_cast<uint8_t>(code), 0};
+  const int scan = code & 0xFF;
+  switch (code >> 8) {
+    case 1: return KeyPress{static_cast<uint8_t>(scan), 0, 0};
+    case 2: return KeyPress{static_cast<uint8_t>(scan), 0, kShiftLeft};
+    case 3: return KeyPress{static_cast<uint8_t>(scan), 0, kShiftCtrl};
+    case 4: return KeyPress{static_cast<uint8_t>(scan), 0, kShiftAlt};
+    default: return KeyPress{};
+  }
+}
+
+}  // namespace fiscora::platform

@@ -1,0 +1,127 @@
+#include "platform/memory_console.h"
+
+#include <algorithm>
+
+#include "platform/process.h"
+
+namespace fiscora::platform {
+
+MemoryConsole::MemoryConsole() = default;
+
+void MemoryConsole::push_code(int code) {
+  if (code == 552) {
+    keys_.push_menu_key();
+    return;
+  }
+  keys_.push(keypress_for_code(code));
+}
+
+void MemoryConsole::type(const std::string& text) {
+  for (char ch : text) keys_.push(KeyPress{0, static_cast<uint8_t>(ch), 0});
+}
+
+void MemoryConsole::push_mouse_cell(int col, int row, int buttons) {
+  mouse_script_.push_back(MouseRaw{(col - 1) * 8, (row - 1) * 8, buttons});
+}
+
+std::string MemoryConsole::text_at(int row, int col, int length) const {
+  std::string text;
+  for (int c = col; c < col + length; ++c) text.push_back(static_cast<char>(screen_.at(row, c).ch));
+  return text;
+}
+
+int MemoryConsole::set_video_mode(VideoMode mode) {
+  mode_ = mode;
+  return mode == VideoMode::kColour80x25 ? rows_for_mode_ : kScreenRows;
+}
+
+void MemoryConsole::idle_poll() {
+  clock_ms_ += 10;
+  if (++idle_polls_ > idle_limit_) throw ScriptExhausted();
+}
+
+bool MemoryConsole::key_waiting() {
+  const bool waiting = keys_.key_waiting();
+  if (waiting) {
+    idle_polls_ = 0;
+  } else if (keys_.empty() && mouse_script_.empty()) {
+    idle_poll();
+  }
+  return waiting;
+}
+
+KeyPress MemoryConsole::read_key() { return keys_.read_key(); }
+
+uint16_t MemoryConsole::shift_state() {
+  const uint16_t word = keys_.shift_state();
+  if (word == kMenuKeyShiftWord) idle_polls_ = 0;
+  return word;
+}
+
+int MemoryConsole::read_char() {
+  if (auto ch = keys_.read_char()) {
+    idle_polls_ = 0;
+    return *ch;
+  }
+  throw ScriptExhausted();
+}
+
+int MemoryConsole::mouse_reset() {
+  if (!mouse_present_) return 0;
+  mouse_visibility_ = -1;
+  return 3;
+}
+
+void MemoryConsole::mouse_show() {
+  if (mouse_present_ && mouse_visibility_ < 0) ++mouse_visibility_;
+}
+
+void MemoryConsole::mouse_hide() {
+  if (mouse_present_) --mouse_visibility_;
+}
+
+MouseRaw MemoryConsole::mouse_read() {
+  if (!mouse_present_) return MouseRaw{};
+  if (!mouse_script_.empty()) {
+    mouse_ = mouse_script_.front();
+    mouse_script_.pop_front();
+    mouse_.y = std::min(mouse_.y, vertical_max_);
+    idle_polls_ = 0;
+  }
+  return mouse_;
+}
+
+void MemoryConsole::mouse_set_position(int x, int y) {
+  if (!mouse_present_) return;
+  mouse_.x = x;
+  mouse_.y = y;
+}
+
+void MemoryConsole::mouse_set_vertical_range(int /*min_y*/, int max_y) { vertical_max_ = max_y; }
+
+void MemoryConsole::pause_ms(int ms) {
+  clock_ms_ += static_cast<uint64_t>(std::max(ms, 0));
+}
+
+bool MemoryConsole::printer_write(const std::string& bytes) {
+  if (!job_open_) {
+    jobs_.emplace_back();
+    job_open_ = true;
+  }
+  jobs_.back() += bytes;
+  return true;
+}
+
+void MemoryConsole::printer_end_job() { job_open_ = false; }
+
+uint8_t MemoryConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head*/, int /*sector*/) {
+  ++disk_reads_;
+  return disk_status_;
+}
+
+ChildResult MemoryConsole::run_child(const std::string& program, const std::vector<std::string>& args,
+                                     const std::string& output_path) {
+  return run_child_process(program, args, output_path);
+}
+
+}  // namespace fiscora::platform

@@ -1,0 +1,99 @@
+// An in-memory console for tests: the screen is the cell buffer itself,
+// keys and mouse states are scripted, the clock moves only when the program
+// pauses or polls idly, and print jobs are collected.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/key_queue.h"
+
+namespace fiscora::platform {
+
+// Thrown when the program waits for input that the script does not hold;
+// tests use it to stop a loop that would otherwise wait for ever.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("scripted input exhausted") {}
+};
+
+class MemoryConsole : public Console {
+ public:
+  MemoryConsole();
+
+  // --- scripting -----------------------------------------------------------
+  // A key code as the program knows it (552 is a menu-key press).
+  void push_code(int code);
+  void push_key(KeyPress key) { keys_.push(key); }
+  // Each byte as a character key.
+  void type(const std::string& text);
+  // A mouse state the driver reports from the next read on; states are
+  // taken one per read, in order. Cells are 1-based.
+  void push_mouse_cell(int col, int row, int buttons);
+  void set_mouse_present(bool present) { mouse_present_ = present; }
+  // Idle polls (no key, no mouse change) allowed before ScriptExhausted.
+  void set_idle_limit(int polls) { idle_limit_ = polls; }
+  void advance_clock(uint64_t ms) { clock_ms_ += ms; }
+  void set_rows_for_mode(int rows) { rows_for_mode_ = rows; }
+  void set_printer_status(uint8_t status) { printer_status_ = status; }
+  void set_disk_status(uint8_t status) { disk_status_ = status; }
+
+  // --- inspection ----------------------------------------------------------
+  std::string text_at(int row, int col, int length) const;
+  bool keys_left() const { return !keys_.empty(); }
+  int mouse_visibility() const { return mouse_visibility_; }
+  const MouseRaw& mouse_now() const { return mouse_; }
+  const std::vector<std::string>& print_jobs() const { return jobs_; }
+  VideoMode video_mode() const { return mode_; }
+  bool restored() const { return restored_; }
+  int disk_reads() const { return disk_reads_; }
+
+  // --- Console -------------------------------------------------------------
+  int set_video_mode(VideoMode mode) override;
+  bool key_waiting() override;
+  KeyPress read_key() override;
+  uint16_t shift_state() override;
+  int read_char() override;
+  void push_back_char(int ch) override { keys_.push_back_char(ch); }
+  void discard_input(bool keep_pushed_back) override { keys_.discard(keep_pushed_back); }
+  int mouse_reset() override;
+  void mouse_show() override;
+  void mouse_hide() override;
+  MouseRaw mouse_read() override;
+  void mouse_set_position(int x, int y) override;
+  void mouse_set_vertical_range(int min_y, int max_y) override;
+  uint64_t now_ms() override { return clock_ms_; }
+  void pause_ms(int ms) override;
+  uint8_t printer_status() override { return printer_status_; }
+  bool printer_write(const std::string& bytes) override;
+  void printer_end_job() override;
+  uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
+  ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& output_path) override;
+  void restore() override { restored_ = true; }
+
+ private:
+  void idle_poll();
+
+  KeyQueue keys_;
+  std::deque<MouseRaw> mouse_script_;
+  MouseRaw mouse_{};
+  bool mouse_present_ = true;
+  int mouse_visibility_ = -1;
+  int vertical_max_ = kScreenRows * 8 - 1;
+  int idle_polls_ = 0;
+  int idle_limit_ = 2000;
+  uint64_t clock_ms_ = 0;
+  int rows_for_mode_ = kScreenRows;
+  VideoMode mode_ = VideoMode::kStartMode;
+  uint8_t printer_status_ = kPrinterNotBusy | kPrinterSelected;
+  uint8_t disk_status_ = 0;
+  int disk_reads_ = 0;
+  std::vector<std::string> jobs_;
+  bool job_open_ = false;
+  bool restored_ = false;
+};
+
+}  // namespace fiscora::platform

@@ -1,0 +1,40 @@
+// Key codes and the mouse: the non-blocking key read, the mouse poll and
+// position query, pointer show, hide and place.
+#pragma once
+
+#include "screen/toolkit.h"
+
+namespace fiscora::screen {
+
+inline constexpr int kKeyNone = 0;
+inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyF1 = 315;
+inline constexpr int kKeyUp = 328;
+inline constexpr int kKeyPageUp = 329;
+inline constexpr int kKeyLeft = 331;
+inline constexpr int kKeyRight = 333;
+inline constexpr int kKeyDown = 336;
+inline constexpr int kKeyPageDown = 337;
+inline constexpr int kMenuKey = 552;
+
+struct MouseEvent {
+  int col = 0;
+  int row = 0;
+  int buttons = 0;
+};
+
+// Never waits (beyond the platform's short idle wait). 0 when no key.
+int read_key_code(Toolkit& tk);
+
+// 1 and the event when position or buttons changed since the last report.
+int mouse_poll(Toolkit& tk, MouseEvent& event);
+// 1 and the current state; 0 with buttons 0 without a mouse.
+int mouse_position(Toolkit& tk, MouseEvent& event);
+void pointer_show(Toolkit& tk);
+void pointer_hide(Toolkit& tk);
+void pointer_place(Toolkit& tk, int col, int row);
+
+}  // namespace fiscora::screen
