@@ -24,6 +24,24 @@ void MemoryConsole::push_mouse_cell(int col, int row, int buttons) {
   mouse_script_.push_back(MouseRaw{(col - 1) * 8, (row - 1) * 8, buttons});
 }
 
+void MemoryConsole::type_at(uint64_t ms, const std::string& text) {
+  for (char ch : text) scheduled_.push_back(Scheduled{ms, static_cast<unsigned char>(ch)});
+}
+
+void MemoryConsole::push_code_at(uint64_t ms, int code) { scheduled_.push_back(Scheduled{ms, code}); }
+
+void MemoryConsole::take_arrived() {
+  while (!scheduled_.empty() && scheduled_.front().at_ms <= clock_ms_) {
+    push_code(scheduled_.front().code);
+    scheduled_.pop_front();
+  }
+}
+
+void MemoryConsole::discard_input(bool keep_pushed_back) {
+  take_arrived();
+  keys_.discard(keep_pushed_back);
+}
+
 std::string MemoryConsole::text_at(int row, int col, int length) const {
   std::string text;
   for (int c = col; c < col + length; ++c) text.push_back(static_cast<char>(screen_.at(row, c).ch));
@@ -41,29 +59,40 @@ void MemoryConsole::idle_poll() {
 }
 
 bool MemoryConsole::key_waiting() {
+  take_arrived();
   const bool waiting = keys_.key_waiting();
   if (waiting) {
     idle_polls_ = 0;
-  } else if (keys_.empty() && mouse_script_.empty()) {
+  } else if (keys_.empty() && mouse_script_.empty() && scheduled_.empty()) {
     idle_poll();
+  } else {
+    clock_ms_ += 10;  // the terminal's short wait for input
   }
   return waiting;
 }
 
-KeyPress MemoryConsole::read_key() { return keys_.read_key(); }
+KeyPress MemoryConsole::read_key() {
+  take_arrived();
+  return keys_.read_key();
+}
 
 uint16_t MemoryConsole::shift_state() {
+  take_arrived();
   const uint16_t word = keys_.shift_state();
   if (word == kMenuKeyShiftWord) idle_polls_ = 0;
   return word;
 }
 
 int MemoryConsole::read_char() {
-  if (auto ch = keys_.read_char()) {
-    idle_polls_ = 0;
-    return *ch;
+  for (;;) {
+    take_arrived();
+    if (auto ch = keys_.read_char()) {
+      idle_polls_ = 0;
+      return *ch;
+    }
+    if (scheduled_.empty()) throw ScriptExhausted();
+    clock_ms_ = std::max(clock_ms_, scheduled_.front().at_ms);
   }
-  throw ScriptExhausted();
 }
 
 int MemoryConsole::mouse_reset() {

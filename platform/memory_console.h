@@ -29,6 +29,13 @@ class MemoryConsole : public Console {
   void push_key(KeyPress key) { keys_.push(key); }
   // Each byte as a character key.
   void type(const std::string& text);
+  // Keys that arrive at a later time of the clock, so that a discard of
+  // waiting input before then does not drop them; a blocking read moves
+  // the clock on to them.
+  void type_at(uint64_t ms, const std::string& text);
+  void push_code_at(uint64_t ms, int code);
+  void type_later(const std::string& text) { type_at(clock_ms_ + 1, text); }
+  void push_code_later(int code) { push_code_at(clock_ms_ + 1, code); }
   // A mouse state the driver reports from the next read on; states are
   // taken one per read, in order. Cells are 1-based.
   void push_mouse_cell(int col, int row, int buttons);
@@ -57,7 +64,7 @@ class MemoryConsole : public Console {
   uint16_t shift_state() override;
   int read_char() override;
   void push_back_char(int ch) override { keys_.push_back_char(ch); }
-  void discard_input(bool keep_pushed_back) override { keys_.discard(keep_pushed_back); }
+  void discard_input(bool keep_pushed_back) override;
   int mouse_reset() override;
   void mouse_show() override;
   void mouse_hide() override;
@@ -76,6 +83,12 @@ class MemoryConsole : public Console {
 
  private:
   void idle_poll();
+  void take_arrived();
+  struct Scheduled {
+    uint64_t at_ms;
+    int code;
+  };
+  std::deque<Scheduled> scheduled_;
 
   KeyQueue keys_;
   std::deque<MouseRaw> mouse_script_;

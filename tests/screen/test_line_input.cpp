@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory_console.h"
+#include "screen/drawing.h"
+#include "screen/line_input.h"
+
+namespace fiscora::screen {
+namespace {
+
+constexpr const char* kNamePrompt = " Enter [path], name of file (no extension): ";
+
+struct LineInputTest : ::testing::Test {
+  platform::MemoryConsole con;
+  Toolkit tk{con};
+  void SetUp() override {
+    con.screen().set_wrap(false);
+    con.screen().set_text_color(15);
+    con.screen().set_background(4);
+  }
+  std::string name_prompt() { return line_input(tk, kNamePrompt, 24, 10, 75); }
+};
+
+TEST_F(LineInputTest, TypedTextWithBackspaceAndEnter) {
+  struct Case {
+    std::string keys;
+    std::string result;
+  } cases[] = {
+      {"abc\bd\r", "abd"},
+      {"\b\bx\r", "x"},
+      {"\r", ""},
+      {"ab\x1b", "\x1b"},
+      {"\x1b", "\x1b"},
+      {"a\x01\x0a\tb\x7f\r", "ab"},  // control characters are not text
+  };
+  for (const Case& c : cases) {
+    con.type_later(c.keys);
+    EXPECT_EQ(name_prompt(), c.result) << c.keys;
+  }
+}
+
+TEST_F(LineInputTest, KeysTypedBeforeThePromptAppearedAreDropped) {
+  con.type("junk");
+  con.type_later("ok\r");
+  EXPECT_EQ(name_prompt(), "ok");
+}
+
+TEST_F(LineInputTest, FunctionKeysAddNothing) {
+  con.type_later("a");
+  con.push_code_later(315);  // F1: 0 and its scan code
+  con.push_code_later(328);
+  con.type_later("b\r");
+  EXPECT_EQ(name_prompt(), "ab");
+}
+
+TEST_F(LineInputTest, NamePromptShowsInputFromColumn54To74AndKeepsUpTo59Characters) {
+  const std::string long_text(70, 'n');
+  con.type_later(long_text + "\r");
+  EXPECT_EQ(name_prompt(), std::string(59, 'n'));
+  EXPECT_EQ(con.text_at(24, 10, 44), kNamePrompt);
+  EXPECT_EQ(con.text_at(24, 54, 21), std::string(21, 'n'));
+  EXPECT_EQ(con.screen().at(24, 75).ch, ' ');
+  EXPECT_EQ(con.screen().at(24, 54).bg, 4);
+  // Afterwards: the standard window, the cursor off.
+  EXPECT_EQ(con.screen().window().left, 3);
+  EXPECT_EQ(con.screen().window().right, 78);
+  EXPECT_FALSE(con.screen().cursor_visible());
+}
+
+TEST_F(LineInputTest, BackspaceBlanksTheRemovedCharacterOnScreen) {
+  con.type_later("xyz\b\b");
+  EXPECT_THROW(name_prompt(), platform::ScriptExhausted);
+  EXPECT_EQ(con.text_at(24, 54, 3), "x  ");
+}
+
+TEST_F(LineInputTest, PromptIsCutAtTheWindowEdge) {
+  con.type_later("q\r");
+  EXPECT_EQ(std::string(line_input(tk, "0123456789", 5, 1, 6)), "q");
+  EXPECT_EQ(con.text_at(5, 1, 6), "01234 ");
+}
+
+struct YesNoTest : ::testing::Test {
+  platform::MemoryConsole con;
+  Toolkit tk{con};
+  void SetUp() override {
+    set_standard_window(tk);
+    con.push_mouse_cell(1, 1, 0);
+    con.set_idle_limit(20);
+  }
+  // The main program's question: answer column 61 of the standard window.
+  char ask() { return yes_no_prompt(tk, 23, 61, 'y', 'y', 'n'); }
+};
+
+TEST_F(YesNoTest, KeysAnswerInEitherCaseAndOthersAreIgnored) {
+  struct Case {
+    int keys[4];
+    char answer;
+  } cases[] = {
+      {{'y'}, 'y'}, {{'Y'}, 'y'}, {{'n'}, 'n'}, {{'N'}, 'n'}, {{13, 27, 'x', 'n'}, 'n'}, {{315, 'q', 'Y'}, 'y'},
+  };
+  for (const Case& c : cases) {
+    for (int key : c.keys)
+      if (key) con.push_code(key);
+    EXPECT_EQ(ask(), c.answer);
+  }
+}
+
+TEST_F(YesNoTest, EscapeIsAnAnswerWhenTheCallerOffersIt) {
+  con.push_code(27);
+  EXPECT_EQ(yes_no_prompt(tk, 23, 55, 'y', 27, 'n'), 27);
+}
+
+TEST_F(YesNoTest, ClicksOnYSlashAndN) {
+  // Answer column 61 of the window is screen column 63; Y, / and N are 6, 5, 4 left of it.
+  struct Case {
+    int col;
+    int buttons;
+    char answer;
+  } cases[] = {{57, 1, 'y'}, {58, 1, 'y'}, {59, 1, 'n'}, {10, 2, 'n'}};
+  for (const Case& c : cases) {
+    con.push_mouse_cell(c.col, 24, 0);
+    con.push_mouse_cell(c.col, 24, c.buttons);
+    con.push_mouse_cell(c.col, 24, 0);
+    EXPECT_EQ(ask(), c.answer) << c.col;
+  }
+}
+
+TEST_F(YesNoTest, BothButtonsOrAClickElsewhereDoNothing) {
+  con.push_mouse_cell(57, 24, 3);
+  con.push_mouse_cell(57, 24, 0);
+  con.push_mouse_cell(60, 24, 1);
+  con.push_mouse_cell(57, 23, 1);
+  EXPECT_THROW(ask(), platform::ScriptExhausted);
+  EXPECT_TRUE(con.screen().cursor_visible());
+}
+
+TEST_F(YesNoTest, CursorIsOffAfterwardsAndTheTextColourIsTheCurrentOne) {
+  tk.drawing.current_text_colour = 1;
+  con.push_code('n');
+  ask();
+  EXPECT_FALSE(con.screen().cursor_visible());
+  EXPECT_EQ(con.screen().text_color(), 1);
+  EXPECT_LT(con.mouse_visibility(), 0);
+}
+
+}  // namespace
+}  // namespace fiscora::screen
