@@ -3,6 +3,7 @@
 // Pure: no terminal, no clock of its own; time is passed in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,9 +35,23 @@ class InputDecoder {
   // When flush_timeout would act.
   uint64_t deadline_ms() const { return last_byte_ms_ + escape_ms_; }
   void set_escape_ms(uint64_t ms) { escape_ms_ = ms; }
+  // Bytes held back as the start of an unfinished sequence (never more than
+  // a few dozen).
+  size_t buffered_bytes() const { return buffer_.size(); }
 
  private:
+  void decode_buffer(bool timed_out, std::vector<InputEvent>& out);
+  // Decodes one item at the front of `s`; returns the bytes it used, or 0
+  // when the item is incomplete (and `timed_out` is false).
+  size_t decode_one(std::string_view s, bool timed_out, std::vector<InputEvent>& out);
+  size_t decode_csi(std::string_view s, bool timed_out, std::vector<InputEvent>& out);
+  size_t decode_ss3(std::string_view s, bool timed_out, std::vector<InputEvent>& out);
+  void mouse_report(int code, int col, int row, bool release, std::vector<InputEvent>& out);
+
   std::string buffer_;
+  // An over-long control sequence was dropped; its remaining parameter bytes
+  // and its final byte are skipped as they arrive.
+  bool skipping_sequence_ = false;
   uint64_t last_byte_ms_ = 0;
   uint64_t escape_ms_ = 25;
   int mouse_buttons_ = 0;
