@@ -1,0 +1,546 @@
+#include "platform/terminal/terminal_console.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+// Curses' function-like macros (clear, erase, move, ...) would capture
+// member calls of the same name.
+#define NCURSES_NOMACROS 1
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+#include "platform/cp437.h"
+#include "platform/process.h"
+#include "platform/terminal/size_notice.h"
+
+namespace fiscora::platform {
+
+using namespace terminal;
+
+namespace {
+
+// --- state shared with the signal handlers --------------------------------
+volatile sig_atomic_t g_stop_signal = 0;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_screen_active = 0;
+int g_wake_pipe[2] = {-1, -1};
+struct termios g_saved_termios {};
+bool g_instance = false;
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kOtherSignals[] = {SIGWINCH, SIGPIPE};
+constexpr int kHandledCount = 10;
+struct sigaction g_previous[kHandledCount] {};
+int g_previous_signal[kHandledCount] {};
+
+constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l";
+// Mouse reporting off, attributes reset, cursor visible, normal screen.
+constexpr char kCrashRestore[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+constexpr int kIdleWaitMs = 10;
+constexpr size_t kMaxQueuedKeys = 512;
+
+void write_all(const char* data, size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void wake() {
+  const int saved = errno;
+  if (g_wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_wake_pipe[1], &byte, 1);
+  }
+  errno = saved;
+}
+
+void on_stop_signal(int sig) {
+  if (g_stop_signal == 0) g_stop_signal = sig;
+  wake();
+}
+
+void on_resize_signal(int /*sig*/) {
+  g_resized = 1;
+  wake();
+}
+
+void on_crash_signal(int sig) {
+  if (g_screen_active) {
+    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, kCrashRestore, sizeof kCrashRestore - 1);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void install(int index, int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = handler;
+  action.sa_flags = 0;
+  g_previous_signal[index] = sig;
+  ::sigaction(sig, &action, &g_previous[index]);
+}
+
+void install_handlers() {
+  int index = 0;
+  for (int sig : kStopSignals) install(index++, sig, on_stop_signal);
+  for (int sig : kCrashSignals) install(index++, sig, on_crash_signal);
+  install(index++, kOtherSignals[0], on_resize_signal);
+  install(index++, kOtherSignals[1], SIG_IGN);
+}
+
+void restore_handlers() {
+  for (int i = 0; i < kHandledCount; ++i) ::sigaction(g_previous_signal[i], &g_previous[i], nullptr);
+}
+
+bool has_capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != '\0';
+}
+
+bool utf8_codeset() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+void drain_wake_pipe() {
+  char buffer[64];
+  while (::read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environment()) {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_start_ns_ = static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
+  invalidate(shown_);
+  events_.reserve(64);
+
+  if (g_instance) {
+    error_ = "the terminal is already in use";
+    return;
+  }
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    error_ = "standard input and output must be a terminal";
+    return;
+  }
+  if (::tcgetattr(STDIN_FILENO, &g_saved_termios) != 0) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  // The screen shows CP437 as Unicode, which needs a UTF-8 locale.
+  std::setlocale(LC_ALL, "");
+  if (!utf8_codeset()) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  // Handlers first: ncurses then leaves these signals to us.
+  g_stop_signal = 0;
+  g_resized = 0;
+  install_handlers();
+
+  curses_screen_ = newterm(nullptr, stdout, stdin);
+  if (curses_screen_ == nullptr) {
+    error_ = "this terminal type is not known";
+    restore_handlers();
+    ::close(g_wake_pipe[0]);
+    ::close(g_wake_pipe[1]);
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
+    return;
+  }
+  set_term(curses_screen_);
+  g_instance = true;
+  noecho();
+  nonl();
+  cbreak();
+  // Input is read by us; curses must not look at it while updating.
+  typeahead(-1);
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+
+  if (has_colors() && start_color() == OK) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    if (COLORS >= 16 && COLOR_PAIRS >= kPairsFor16) {
+      depth_ = ColourDepth::k16;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= kPairsFor8) {
+      depth_ = ColourDepth::k8;
+    }
+    const int fg_count = depth_ == ColourDepth::k16 ? 16 : depth_ == ColourDepth::k8 ? 8 : 0;
+    for (int fg = 0; fg < fg_count; ++fg)
+      for (int bg = 0; bg < 8; ++bg) {
+        const int pair = pair_number(fg, bg);
+        if (pair != 0) init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+      }
+  }
+
+  // Keys as keys: Ctrl+S/Q not flow control, Enter as 13, Ctrl+V, Ctrl+Z
+  // and Ctrl+\ delivered too; Ctrl+C still interrupts.
+  struct termios modes {};
+  if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP));
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    modes.c_lflag |= ISIG;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
+  curs_set(0);
+  shown_cursor_visible_ = 0;
+
+  active_ = true;
+  g_screen_active = 1;
+  take_terminal_size();
+}
+
+TerminalConsole::~TerminalConsole() {
+  restore();
+  printer_.end_job();
+}
+
+void TerminalConsole::restore() {
+  if (!active_) return;
+  active_ = false;
+  if (mouse_reporting_) write_all(kMouseOff, sizeof kMouseOff - 1);
+  mouse_reporting_ = false;
+  curs_set(1);
+  endwin();
+  g_screen_active = 0;
+  // Without an alternate screen the program's last screen would stay under
+  // the shell's prompt.
+  if (!has_capability("smcup") && has_capability("clear")) {
+    putp(tigetstr("clear"));
+    std::fflush(stdout);
+  }
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_termios);
+  delscreen(curses_screen_);
+  curses_screen_ = nullptr;
+  restore_handlers();
+  ::close(g_wake_pipe[0]);
+  ::close(g_wake_pipe[1]);
+  g_wake_pipe[0] = g_wake_pipe[1] = -1;
+  g_instance = false;
+}
+
+// --- screen ------------------------------------------------------------------
+
+int TerminalConsole::set_video_mode(VideoMode mode) {
+  if (mode != VideoMode::kStartMode) {
+    const bool mono = mode == VideoMode::kMono80x25;
+    if (mono != mono_forced_) {
+      mono_forced_ = mono;
+      repaint_ = true;
+    }
+  }
+  return kScreenRows;
+}
+
+void TerminalConsole::take_terminal_size() {
+  g_resized = 0;
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  too_small_ = COLS < kScreenCols || LINES < kScreenRows;
+  erase();
+  clearok(curscr, TRUE);
+  repaint_ = true;
+  notice_shown_ = false;
+}
+
+void TerminalConsole::flush() {
+  if (!active_) return;
+  if (g_resized) take_terminal_size();
+  if (too_small_) {
+    if (!notice_shown_) draw_notice();
+    return;
+  }
+  const int cursor_visible = screen_.cursor_visible() ? 1 : 0;
+  const int cursor_row = std::clamp(screen_.cursor_screen_row(), 1, kScreenRows);
+  const int cursor_col = std::clamp(screen_.cursor_screen_col(), 1, kScreenCols);
+  const bool cursor_same = cursor_visible == shown_cursor_visible_ &&
+                           (!cursor_visible || (cursor_row == shown_cursor_row_ && cursor_col == shown_cursor_col_));
+  if (!repaint_ && screen_.generation() == shown_generation_ && cursor_same) return;
+  if (repaint_) {
+    invalidate(shown_);
+    repaint_ = false;
+  }
+  paint_runs();
+  shown_generation_ = screen_.generation();
+  if (cursor_visible) move(cursor_row - 1, cursor_col - 1);
+  if (cursor_visible != shown_cursor_visible_) curs_set(cursor_visible);
+  shown_cursor_visible_ = cursor_visible;
+  shown_cursor_row_ = cursor_row;
+  shown_cursor_col_ = cursor_col;
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalConsole::paint_runs() {
+  const RunList list = diff_cells(shown_, screen_);
+  const ColourDepth mode = depth();
+  cchar_t line[kScreenCols];
+  for (int r = 0; r < list.count; ++r) {
+    const CellRun& run = list.runs[static_cast<size_t>(r)];
+    for (int i = 0; i < run.length; ++i) {
+      const Cell& cell = screen_.at(run.row, run.col + i);
+      const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
+      const CellStyle style = cell_style(cell.fg, cell.bg, blank, mode);
+      attr_t attrs = A_NORMAL;
+      if (style.bold) attrs |= A_BOLD;
+      if (style.reverse) attrs |= A_REVERSE;
+      if (style.underline) attrs |= A_UNDERLINE;
+      const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+      setcchar(&line[i], text, attrs, static_cast<short>(style.pair), nullptr);
+    }
+    mvadd_wchnstr(run.row - 1, run.col - 1, line, run.length);
+  }
+}
+
+void TerminalConsole::draw_notice() {
+  erase();
+  const SizeNotice notice = layout_size_notice(COLS, LINES);
+  for (int i = 0; i < notice.count; ++i) {
+    const NoticeLine& line = notice.lines[static_cast<size_t>(i)];
+    mvaddnstr(line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
+  }
+  curs_set(0);
+  shown_cursor_visible_ = 0;
+  wnoutrefresh(stdscr);
+  doupdate();
+  notice_shown_ = true;
+  // The real screen must be sent in full once the terminal is big enough.
+  repaint_ = true;
+}
+
+// --- input -------------------------------------------------------------------
+
+void TerminalConsole::deliver(const std::vector<InputEvent>& events) {
+  for (const InputEvent& event : events) {
+    switch (event.kind) {
+      case InputEvent::Kind::kKey:
+        if (keys_.size() < kMaxQueuedKeys) keys_.push(event.key);
+        break;
+      case InputEvent::Kind::kMenuKey:
+        if (keys_.size() < kMaxQueuedKeys) keys_.push_menu_key();
+        break;
+      case InputEvent::Kind::kMouse:
+        if (mouse_present_) {
+          const int x = std::clamp((event.mouse_col - 1) * 8, 0, kScreenCols * 8 - 1);
+          const int y = std::clamp((event.mouse_row - 1) * 8, mouse_min_y_, mouse_max_y_);
+          mouse_queue_.push(MouseRaw{x, y, event.mouse_buttons & 7});
+        }
+        break;
+    }
+  }
+}
+
+void TerminalConsole::read_available() {
+  char buffer[512];
+  // Bounded, so that a flood of input cannot keep the program here.
+  for (int round = 0; round < 64; ++round) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+      events_.clear();
+      decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)), now_ms(), events_);
+      deliver(events_);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // End of input: the terminal is gone.
+      if (g_stop_signal == 0) g_stop_signal = SIGHUP;
+      return;
+    }
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&fd, 1, 0) <= 0 || (fd.revents & POLLIN) == 0) {
+      if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && g_stop_signal == 0) g_stop_signal = SIGHUP;
+      return;
+    }
+  }
+}
+
+void TerminalConsole::pump(int timeout_ms) {
+  if (!active_) return;
+  if (decoder_.pending()) {
+    const uint64_t now = now_ms();
+    const uint64_t deadline = decoder_.deadline_ms();
+    const int until = deadline > now ? static_cast<int>(std::min<uint64_t>(deadline - now, 1000)) : 0;
+    timeout_ms = timeout_ms < 0 ? until : std::min(timeout_ms, until);
+  }
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+  if (::poll(fds, 2, timeout_ms) > 0) {
+    if ((fds[1].revents & POLLIN) != 0) drain_wake_pipe();
+    if ((fds[0].revents & POLLIN) != 0) {
+      read_available();
+    } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && g_stop_signal == 0) {
+      g_stop_signal = SIGHUP;
+    }
+  }
+  if (decoder_.pending() && now_ms() >= decoder_.deadline_ms()) {
+    events_.clear();
+    decoder_.flush_timeout(now_ms(), events_);
+    deliver(events_);
+  }
+}
+
+void TerminalConsole::check_signals() {
+  if (g_stop_signal != 0 && !terminating_) terminate(g_stop_signal);
+}
+
+void TerminalConsole::terminate(int signal_number) {
+  terminating_ = true;
+  if (on_terminate_) on_terminate_(signal_number);
+  restore();
+  std::exit(128 + signal_number);
+}
+
+bool TerminalConsole::key_waiting() {
+  check_signals();
+  if (keys_.key_waiting()) return true;
+  if (terminating_ || !active_) return false;
+  // A menu-key press or mouse states still to be taken: no waiting.
+  if (!keys_.empty() || !mouse_queue_.empty()) {
+    pump(0);
+    return keys_.key_waiting();
+  }
+  flush();
+  pump(kIdleWaitMs);
+  check_signals();
+  return keys_.key_waiting();
+}
+
+uint16_t TerminalConsole::shift_state() {
+  check_signals();
+  return keys_.shift_state();
+}
+
+int TerminalConsole::read_char() {
+  for (;;) {
+    check_signals();
+    if (auto ch = keys_.read_char()) return *ch;
+    // While terminating, or without a terminal, nothing more will come.
+    if (terminating_ || !active_) return 27;
+    pump(0);
+    if (auto ch = keys_.read_char()) return *ch;
+    flush();
+    pump(-1);
+  }
+}
+
+void TerminalConsole::discard_input(bool keep_pushed_back) {
+  pump(0);
+  keys_.discard(keep_pushed_back);
+}
+
+void TerminalConsole::pause_ms(int ms) {
+  flush();
+  const uint64_t deadline = now_ms() + static_cast<uint64_t>(std::max(ms, 0));
+  for (;;) {
+    check_signals();
+    const uint64_t now = now_ms();
+    if (now >= deadline || !active_ || terminating_) return;
+    pump(static_cast<int>(std::min<uint64_t>(deadline - now, 1000)));
+    if (g_resized) flush();
+  }
+}
+
+uint64_t TerminalConsole::now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const uint64_t ns = static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
+  return (ns - clock_start_ns_) / 1000000ULL;
+}
+
+// --- mouse -------------------------------------------------------------------
+
+int TerminalConsole::mouse_reset() {
+  mouse_present_ = false;
+  mouse_queue_.clear();
+  mouse_visibility_ = -1;
+  if (!active_) return 0;
+  const char* no_mouse = std::getenv("FISCORA_NO_MOUSE");
+  if (no_mouse != nullptr && no_mouse[0] != '\0' && std::strcmp(no_mouse, "0") != 0) return 0;
+  // Terminals that can report the mouse say so with the kmous capability.
+  // The Linux console's entry has it too, for a mouse daemon that speaks
+  // neither any-motion tracking nor SGR reports: no mouse there.
+  if (!has_capability("kmous")) return 0;
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::strncmp(term, "linux", 5) == 0) return 0;
+  if (!mouse_reporting_) write_all(kMouseOn, sizeof kMouseOn - 1);
+  mouse_reporting_ = true;
+  mouse_present_ = true;
+  return 3;
+}
+
+void TerminalConsole::mouse_show() {
+  if (mouse_present_ && mouse_visibility_ < 0) ++mouse_visibility_;
+}
+
+void TerminalConsole::mouse_hide() {
+  if (mouse_present_) --mouse_visibility_;
+}
+
+MouseRaw TerminalConsole::mouse_read() {
+  check_signals();
+  if (!mouse_present_) return MouseRaw{};
+  flush();
+  pump(0);
+  MouseRaw next;
+  if (mouse_queue_.pop(mouse_, next)) mouse_ = next;
+  return mouse_;
+}
+
+void TerminalConsole::mouse_set_position(int x, int y) {
+  if (!mouse_present_) return;
+  mouse_.x = std::clamp(x, 0, kScreenCols * 8 - 1);
+  mouse_.y = std::clamp(y, mouse_min_y_, mouse_max_y_);
+}
+
+void TerminalConsole::mouse_set_vertical_range(int min_y, int max_y) {
+  if (min_y > max_y) std::swap(min_y, max_y);
+  mouse_min_y_ = std::max(min_y, 0);
+  mouse_max_y_ = std::max(max_y, mouse_min_y_);
+  mouse_.y = std::clamp(mouse_.y, mouse_min_y_, mouse_max_y_);
+}
+
+// --- diskette and processes ----------------------------------------------------
+
+uint8_t TerminalConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head*/, int /*sector*/) {
+  // No diskette drives here: the drive check always succeeds.
+  return 0;
+}
+
+ChildResult TerminalConsole::run_child(const std::string& program, const std::vector<std::string>& args,
+                                       const std::string& output_path) {
+  return run_child_process(program, args, output_path);
+}
+
+}  // namespace fiscora::platform

@@ -1,0 +1,110 @@
+// The console on a real terminal: ncursesw draws the 80x25 cell buffer at
+// the top-left of the terminal (CP437 shown as Unicode, PC colours mapped
+// to the terminal's), and the terminal's bytes are read directly from
+// standard input and decoded into PC key presses and mouse states.
+//
+// Only one TerminalConsole may exist at a time: it owns the process's
+// signal handlers for interruption, hang-up, resizing and crashes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/input_decoder.h"
+#include "platform/key_queue.h"
+#include "platform/printer_destination.h"
+#include "platform/terminal/cell_style.h"
+#include "platform/terminal/mouse_fifo.h"
+#include "platform/terminal/screen_diff.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace fiscora::platform {
+
+class TerminalConsole : public Console {
+ public:
+  // Takes over the terminal (alternate screen, input modes, signals).
+  // Check ok(): without a usable terminal nothing was changed.
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  bool ok() const { return active_; }
+  // Why the terminal could not be used, when ok() is false.
+  const std::string& error() const { return error_; }
+
+  int set_video_mode(VideoMode mode) override;
+  bool key_waiting() override;
+  KeyPress read_key() override { return keys_.read_key(); }
+  uint16_t shift_state() override;
+  int read_char() override;
+  void push_back_char(int ch) override { keys_.push_back_char(ch); }
+  void discard_input(bool keep_pushed_back) override;
+  int mouse_reset() override;
+  void mouse_show() override;
+  void mouse_hide() override;
+  MouseRaw mouse_read() override;
+  void mouse_set_position(int x, int y) override;
+  void mouse_set_vertical_range(int min_y, int max_y) override;
+  uint64_t now_ms() override;
+  void pause_ms(int ms) override;
+  uint8_t printer_status() override { return printer_.status(); }
+  bool printer_write(const std::string& bytes) override { return printer_.write(bytes); }
+  void printer_end_job() override { printer_.end_job(); }
+  uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
+  ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& output_path) override;
+  void restore() override;
+
+ private:
+  // Sends what changed on the screen (or the size notice) to the terminal.
+  void flush();
+  void paint_runs();
+  void draw_notice();
+  void take_terminal_size();
+  // Waits up to timeout_ms (-1: no limit) for input, then reads and decodes
+  // all that is there. A pending Escape shortens the wait to its deadline.
+  void pump(int timeout_ms);
+  void read_available();
+  void deliver(const std::vector<InputEvent>& events);
+  // Runs the termination when a stop signal or a hang-up was seen.
+  void check_signals();
+  [[noreturn]] void terminate(int signal_number);
+  terminal::ColourDepth depth() const { return mono_forced_ ? terminal::ColourDepth::kMono : depth_; }
+
+  bool active_ = false;
+  std::string error_;
+  ::screen* curses_screen_ = nullptr;
+  terminal::ColourDepth depth_ = terminal::ColourDepth::kMono;
+  bool mono_forced_ = false;
+
+  // What the terminal shows.
+  terminal::CellGrid shown_{};
+  uint64_t shown_generation_ = 0;
+  bool repaint_ = true;
+  bool too_small_ = false;
+  bool notice_shown_ = false;
+  int shown_cursor_visible_ = -1;  // -1 unknown
+  int shown_cursor_row_ = 0;
+  int shown_cursor_col_ = 0;
+
+  InputDecoder decoder_;
+  std::vector<InputEvent> events_;
+  KeyQueue keys_;
+  terminal::MouseFifo mouse_queue_;
+  bool mouse_present_ = false;
+  bool mouse_reporting_ = false;
+  MouseRaw mouse_{};
+  int mouse_visibility_ = -1;
+  int mouse_min_y_ = 0;
+  int mouse_max_y_ = kScreenRows * 8 - 1;
+
+  bool terminating_ = false;
+  uint64_t clock_start_ns_ = 0;
+  PrinterDestination printer_;
+};
+
+}  // namespace fiscora::platform
