@@ -1,0 +1,16 @@
+// Reading amount and count texts of the field store.
+#pragma once
+
+namespace fiscora::tax {
+
+// The value of an amount text as the field input or the amount display
+// format leaves it: digits with an optional sign and decimal point, commas
+// between digit groups, negatives in parentheses. Whatever cannot be read
+// counts as 0; never fails. Reads at most 15 characters of `text`.
+double parse_amount(const char* text);
+
+// The leading integer of a text (blanks skipped, optional sign, digits);
+// no digits gives 0. Saturates instead of overflowing.
+int parse_count(const char* text);
+
+}  // namespace fiscora::tax

@@ -1,0 +1,7 @@
+#include "tax/computation_results.h"
+
+namespace fiscora::tax {
+
+ComputationResults computation_results;
+
+}  // namespace fiscora::tax

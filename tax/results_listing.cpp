@@ -1,0 +1,200 @@
+#include "tax/results_listing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace fiscora::tax {
+namespace {
+
+enum Kind { kAmountKind, kCountKind, kTextKind };
+
+struct BlockInfo {
+  const char* name;
+  Kind kind;
+  int size;
+};
+
+constexpr BlockInfo kBlocks[kResultBlocks] = {
+    {"filing_status", kCountKind, 1},
+    {"taxpayer_ssn", kTextKind, 1},
+    {"spouse_ssn", kTextKind, 1},
+    {"line33_marks", kTextKind, 6},
+    {"age_blind_box_count", kCountKind, 1},
+    {"exemption_counts", kCountKind, 5},
+    {"income_lines", kAmountKind, kIncomeLines},
+    {"schedule_b_lines", kAmountKind, kScheduleBLines},
+    {"computed_agi", kAmountKind, 1},
+    {"earned_income", kAmountKind, 1},
+    {"withholding_1099_mark", kTextKind, 1},
+    {"schedule_d_lines", kAmountKind, kScheduleDLines},
+    {"schedule_a_lines", kAmountKind, kScheduleALines},
+    {"itemized_deductions", kAmountKind, 1},
+    {"tax_lines", kAmountKind, kTaxLines},
+    {"tax_method_marks", kTextKind, 4},
+    {"additional_tax_marks", kTextKind, 2},
+};
+
+constexpr int total_entries() {
+  int n = 0;
+  for (const BlockInfo& b : kBlocks) n += b.size;
+  return n;
+}
+static_assert(total_entries() == kResultEntries);
+
+double amount_of(const ComputationResults& r, int block, int i) {
+  switch (block) {
+    case 6: return r.income_lines[i];
+    case 7: return r.schedule_b_lines[i];
+    case 8: return r.computed_agi;
+    case 9: return r.earned_income;
+    case 11: return r.schedule_d_lines[i];
+    case 12: return r.schedule_a_lines[i];
+    case 13: return r.itemized_deductions;
+    default: return r.tax_lines[i];
+  }
+}
+
+int count_of(const ComputationResults& r, int block, int i) {
+  switch (block) {
+    case 0: return r.filing_status;
+    case 4: return r.age_blind_box_count;
+    default: return r.exemption_counts[i];
+  }
+}
+
+// The text of a text block entry and the size of its array.
+const char* text_of(const ComputationResults& r, int block, int i, int& size) {
+  size = static_cast<int>(sizeof(Mark));
+  switch (block) {
+    case 1: size = static_cast<int>(sizeof(SsnText)); return r.taxpayer_ssn.data();
+    case 2: size = static_cast<int>(sizeof(SsnText)); return r.spouse_ssn.data();
+    case 3: return r.line33_marks[i].data();
+    case 10: return r.withholding_1099_mark.data();
+    case 15: return r.tax_method_marks[i].data();
+    default: return r.additional_tax_marks[i].data();
+  }
+}
+
+// Copies at most `text_size` characters of `text` (stopping at a NUL),
+// cut to `capacity`, and closes the copy; returns its length.
+int copy_cut(const char* text, int text_size, char* out, int capacity) {
+  int n = 0;
+  while (n < text_size && n + 1 < capacity && text[n] != '\0') {
+    out[n] = text[n];
+    ++n;
+  }
+  if (capacity > 0) out[n] = '\0';
+  return n;
+}
+
+int format_count(int value, char* out, int capacity) {
+  char digits[16];
+  int n = 0;
+  long v = value;
+  const bool negative = v < 0;
+  if (negative) v = -v;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (negative) digits[n++] = '-';
+  int len = 0;
+  while (n > 0 && len + 1 < capacity) out[len++] = digits[--n];
+  if (capacity > 0) out[len] = '\0';
+  return len;
+}
+
+// Formats the value of entry (block, i).
+int format_value(const ComputationResults& r, int block, int i, char* out, int capacity) {
+  switch (kBlocks[block].kind) {
+    case kAmountKind: return format_amount(amount_of(r, block, i), out, capacity);
+    case kCountKind: return format_count(count_of(r, block, i), out, capacity);
+    default: {
+      int size = 0;
+      const char* text = text_of(r, block, i, size);
+      if (text[0] == '\0') return copy_cut("-", 1, out, capacity);
+      return copy_cut(text, size, out, capacity);
+    }
+  }
+}
+
+}  // namespace
+
+int format_amount(double amount, char* out, int capacity) {
+  if (capacity <= 0) return 0;
+  // Fast path: the amount in cents is within 3/8 of a whole number, so
+  // that whole number is what the correctly rounded "%.2f" shows (the cents
+  // product is off by at most 1/16 below 1e15).
+  const double cents = amount * 100.0;
+  if (std::isfinite(cents) && std::fabs(cents) < 1e15) {
+    const double whole = std::nearbyint(cents);
+    if (std::fabs(cents - whole) < 0.375) {
+      auto n = static_cast<long long>(std::fabs(whole));
+      char reversed[24];
+      int len = 0;
+      reversed[len++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+      reversed[len++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+      reversed[len++] = '.';
+      do {
+        reversed[len++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+      } while (n != 0);
+      if (std::signbit(amount)) reversed[len++] = '-';
+      int written = 0;
+      while (len > 0 && written + 1 < capacity) out[written++] = reversed[--len];
+      out[written] = '\0';
+      return written;
+    }
+  }
+  const int n = std::snprintf(out, static_cast<size_t>(capacity), "%.2f", amount);
+  if (n < 0) {
+    out[0] = '\0';
+    return 0;
+  }
+  return n < capacity ? n : capacity - 1;
+}
+
+int result_entry(const ComputationResults& results, int n, ResultEntry& out) {
+  if (n < 0 || n >= kResultEntries) return -1;
+  int block = 0;
+  while (n >= kBlocks[block].size) {
+    n -= kBlocks[block].size;
+    ++block;
+  }
+  out.block = kBlocks[block].name;
+  out.index = n;
+  format_value(results, block, n, out.value, kResultValueBytes);
+  return 0;
+}
+
+int write_result_lines(const ComputationResults& results, const char* file_name, char* out, int capacity) {
+  if (file_name == nullptr) file_name = "";
+  const int name_length = static_cast<int>(std::strlen(file_name));
+  int len = 0;
+  for (int block = 0; block < kResultBlocks; ++block) {
+    const BlockInfo& info = kBlocks[block];
+    const int block_length = static_cast<int>(std::strlen(info.name));
+    for (int i = 0; i < info.size; ++i) {
+      // File name, block name, an index of at most two digits, the value
+      // and four separators must fit, with the closing NUL.
+      if (capacity - len < name_length + block_length + 2 + kResultValueBytes + 5) return -1;
+      std::memcpy(out + len, file_name, static_cast<size_t>(name_length));
+      len += name_length;
+      out[len++] = '\t';
+      std::memcpy(out + len, info.name, static_cast<size_t>(block_length));
+      len += block_length;
+      out[len++] = '\t';
+      len += format_count(i, out + len, 3);
+      out[len++] = '\t';
+      len += format_value(results, block, i, out + len, kResultValueBytes);
+      out[len++] = '\n';
+    }
+  }
+  out[len] = '\0';
+  return len;
+}
+
+}  // namespace fiscora::tax

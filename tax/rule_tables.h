@@ -1,0 +1,99 @@
+// The 1992 constants of the tax rules, as tables indexed by filing status:
+// 0 none (never computed; zero rows keep stray values harmless), 1 single,
+// 2 married filing jointly, 3 married filing separately, 4 head of
+// household, 5 qualifying widow(er).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace fiscora::tax {
+
+inline constexpr int kFilingStatuses = 6;
+inline constexpr int kMaxAgeBlindBoxes = 4;
+
+// Row of the tables for a filing status; anything outside 1..5 uses row 0.
+constexpr int status_row(int filing_status) {
+  return filing_status >= 1 && filing_status < kFilingStatuses ? filing_status : 0;
+}
+
+// Standard deduction by the number of line 33a boxes (0 to 4). Only joint
+// and separate returns count the spouse's boxes, so columns 3 and 4 of the
+// single and head of household rows are never reached.
+inline constexpr std::array<std::array<double, kMaxAgeBlindBoxes + 1>, kFilingStatuses> kStandardDeduction{{
+    {0, 0, 0, 0, 0},
+    {3600, 4500, 5400, 0, 0},
+    {6000, 6700, 7400, 8100, 8800},
+    {3000, 3700, 4400, 5100, 5800},
+    {5250, 6150, 7050, 0, 0},
+    {6000, 6700, 7400, 8100, 8800},
+}};
+
+// Standard deduction of a person who can be claimed as a dependent: the
+// larger of earned income and the minimum, at most the basic standard
+// deduction (column 0 above), plus the additional amount per line 33a box.
+inline constexpr double kDependentMinimumDeduction = 600;
+inline constexpr std::array<double, kFilingStatuses> kAdditionalPerBox{0, 900, 700, 700, 900, 700};
+
+// Exemptions: the amount per exemption, the income up to which no phase-out
+// is looked at, and per status the phase-out threshold and step width.
+inline constexpr double kExemptionAmount = 2300;
+inline constexpr double kPhaseOutNeverBelow = 78950;
+inline constexpr double kPhaseOutRatePerStep = 0.02;
+struct PhaseOut {
+  double threshold;
+  double step;
+};
+inline constexpr std::array<PhaseOut, kFilingStatuses> kExemptionPhaseOut{{
+    {0, 0},
+    {105250, 2500},
+    {157900, 2500},
+    {78950, 1250},
+    {131550, 2500},
+    {157900, 2500},
+}};
+
+// Tax rate schedules: the tops of the 15 % and 28 % brackets; above the
+// second, 31 %.
+struct Brackets {
+  double top15;
+  double top28;
+};
+inline constexpr std::array<Brackets, kFilingStatuses> kBrackets{{
+    {0, 0},
+    {21450, 51900},
+    {35800, 86500},
+    {17900, 43250},
+    {28750, 74150},
+    {35800, 86500},
+}};
+inline constexpr double kRate15 = 0.15;
+inline constexpr double kRate28 = 0.28;
+inline constexpr double kRate31 = 0.31;
+inline constexpr double kMaxCapitalGainRate = 0.28;
+
+// Below this taxable income the tax comes from the Tax Table: the middle of
+// a $25 band below kNarrowBandsBelow, of a $50 band above, rounded to
+// whole dollars. The three smallest bands have fixed amounts.
+inline constexpr double kTaxTableBelow = 100000;
+inline constexpr double kNarrowBandsBelow = 3000;
+inline constexpr double kNarrowBand = 25;
+inline constexpr double kWideBand = 50;
+struct SmallTax {
+  double below;
+  double tax;
+};
+inline constexpr std::array<SmallTax, 3> kSmallIncomeTax{{{5, 0}, {15, 2}, {25, 3}}};
+
+// Capital loss deductible in one year.
+inline constexpr std::array<double, kFilingStatuses> kCapitalLossLimit{3000, 3000, 3000, 1500, 3000, 3000};
+
+// Schedule A: floors and the overall limitation of itemized deductions.
+inline constexpr double kMedicalFloorRate = 0.075;
+inline constexpr double kMiscellaneousFloorRate = 0.02;
+inline constexpr std::array<double, kFilingStatuses> kItemizedLimitThreshold{105250, 105250, 105250, 52625, 105250,
+                                                                             105250};
+inline constexpr double kItemizedLimitRate = 0.03;
+inline constexpr double kItemizedLimitMaxShare = 0.8;
+
+}  // namespace fiscora::tax

@@ -1,0 +1,122 @@
+// Stage 1: income and adjusted gross income.
+#include "tax/stages.h"
+#include "tax/store_access.h"
+
+namespace fiscora::tax {
+namespace {
+
+constexpr int kWagesPage = 0;
+constexpr int kInterestPage = 1;
+constexpr int kDividendsPage = 2;
+constexpr int kOtherPage = 3;
+constexpr int kAdjustmentsPage = 4;
+constexpr int kCopies = 4;
+
+// Wage statements: (withholding, wages) per statement.
+constexpr int kWageStatements[][2] = {{2, 3}, {7, 8}};
+// Interest rows: the payer name field; interest, penalty and withholding follow it.
+constexpr int kInterestPayerFields[] = {1, 5};
+// Dividend rows: the gross dividends field; distributions, nontaxable
+// distributions and withholding follow it.
+constexpr int kDividendFields[] = {2, 7};
+// Other page fields 1 to 14, in order, to these income lines.
+constexpr int kOtherIncomeLines[] = {4, 5, 6, 9, 14, 15, 16, 19, 10, 12, 17, 11, 13, 18};
+// Adjustments page fields 2 to 5 to these income lines (field 1 by person).
+constexpr int kAdjustmentLines[] = {23, 24, 25, 27};
+
+// Total income leaves out tax-exempt interest and the three gross amounts
+// of which only the taxable part counts.
+constexpr bool kNotInTotalIncome[20] = {false, false, true,  false, false, false, false, false, false, false,
+                                        true,  false, true,  false, false, false, false, true,  false, false};
+
+}  // namespace
+
+void total_income_and_agi(ComputationResults& results) {
+  auto& lines = results.income_lines;
+  double total = 0.0;
+  for (int i = 0; i < income_line::total_income; ++i) {
+    if (!kNotInTotalIncome[i]) total += lines[i];
+  }
+  lines[income_line::total_income] = total;
+  lines[income_line::adjusted_gross_income] = total - lines[income_line::total_adjustments];
+  results.computed_agi = lines[income_line::adjusted_gross_income];
+}
+
+void compute_income(const store::FieldStore& store, ComputationResults& results) {
+  const SectionReader in{store, kIncomeSection};
+  auto& lines = results.income_lines;
+  auto& sched_b = results.schedule_b_lines;
+  double& withheld = results.tax_lines[tax_line::tax_withheld];
+  lines = {};
+  sched_b = {};
+  withheld = 0.0;
+  results.withholding_1099_mark = {};
+
+  const int persons = results.filing_status == 2 ? 2 : 1;
+  for (int page = kWagesPage; page <= kAdjustmentsPage; ++page) {
+    for (int person = 0; person < persons; ++person) {
+      for (int copy = 0; copy < kCopies; ++copy) {
+        switch (page) {
+          case kWagesPage:
+            for (const auto& statement : kWageStatements) {
+              withheld += in.amount(page, person, copy, statement[0]);
+              lines[income_line::wages_total] += in.amount(page, person, copy, statement[1]);
+            }
+            break;
+          case kInterestPage:
+            for (const int payer_field : kInterestPayerFields) {
+              const std::string_view payer = in.text(page, person, copy, payer_field);
+              const double interest = in.amount(page, person, copy, payer_field + 1);
+              if (payer.starts_with("**")) {
+                sched_b[1] += interest;  // excludable savings bond interest
+                continue;
+              }
+              lines[payer.starts_with('*') ? income_line::tax_exempt_interest : income_line::taxable_interest] += interest;
+              lines[income_line::early_withdrawal_penalty] += in.amount(page, person, copy, payer_field + 2);
+              const double interest_withheld = in.amount(page, person, copy, payer_field + 3);
+              withheld += interest_withheld;
+              if (interest_withheld != 0.0) set_mark(results.withholding_1099_mark, true);
+            }
+            break;
+          case kDividendsPage:
+            for (const int field : kDividendFields) {
+              sched_b[3] += in.amount(page, person, copy, field);
+              sched_b[4] += in.amount(page, person, copy, field + 1);
+              sched_b[5] += in.amount(page, person, copy, field + 2);
+              const double dividend_withheld = in.amount(page, person, copy, field + 3);
+              withheld += dividend_withheld;
+              if (dividend_withheld != 0.0) set_mark(results.withholding_1099_mark, true);
+            }
+            break;
+          case kOtherPage:
+            for (int i = 0; i < 14; ++i) lines[kOtherIncomeLines[i]] += in.amount(page, person, copy, 1 + i);
+            break;
+          default:
+            lines[person == 0 ? income_line::your_ira_deduction : income_line::spouse_ira_deduction] +=
+                in.amount(page, person, copy, 1);
+            for (int i = 0; i < 4; ++i) lines[kAdjustmentLines[i]] += in.amount(page, person, copy, 2 + i);
+            break;
+        }
+      }
+    }
+  }
+
+  // Schedule B: all interest so far counted as taxable, less the excludable
+  // interest; dividends less capital gain and nontaxable distributions.
+  sched_b[0] = lines[income_line::taxable_interest];
+  sched_b[2] = sched_b[0] - sched_b[1];
+  lines[income_line::taxable_interest] = sched_b[2];
+  sched_b[6] = sched_b[4] + sched_b[5];
+  sched_b[7] = sched_b[3] - sched_b[6];
+  lines[income_line::dividend_income] = sched_b[7];
+
+  double adjustments = 0.0;
+  for (int i = income_line::your_ira_deduction; i < income_line::total_adjustments; ++i) adjustments += lines[i];
+  lines[income_line::total_adjustments] = adjustments;
+  total_income_and_agi(results);
+
+  results.earned_income = lines[income_line::wages_total] + lines[6] + lines[15] -
+                          lines[income_line::self_employment_tax_half];
+}
+
+}  // namespace fiscora::tax

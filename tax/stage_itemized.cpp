@@ -1,0 +1,81 @@
+// Stage 3: itemized deductions (Schedule A).
+#include <algorithm>
+
+#include "tax/rule_tables.h"
+#include "tax/stages.h"
+#include "tax/store_access.h"
+
+namespace fiscora::tax {
+namespace {
+
+constexpr int kPages = 12;
+constexpr int kCopies = 4;
+constexpr int kTotalField = 16;  // the total of a page's list, kept by data entry
+constexpr int kOtherMiscellaneousPage = 11;
+constexpr int kExemptListRows = 4;
+
+// (page, field, Schedule A entry) of every amount read.
+struct Source {
+  int page;
+  int field;
+  int entry;
+};
+constexpr Source kSources[] = {
+    {0, kTotalField, 0},  {1, kTotalField, 4},  {2, kTotalField, 5},  {3, kTotalField, 6},
+    {4, kTotalField, 8},  {5, 1, 9},            {5, 2, 10},           {5, 3, 11},
+    {6, kTotalField, 13}, {7, 13, 14},          {7, 12, 15},          {8, 0, 17},
+    {8, 1, 18},           {9, kTotalField, 19}, {10, kTotalField, 20}, {11, kTotalField, 25},
+};
+
+}  // namespace
+
+void compute_itemized(const store::FieldStore& store, ComputationResults& results) {
+  const SectionReader in{store, kDeductionsSection};
+  auto& a = results.schedule_a_lines;
+  const double agi = results.computed_agi;
+  a = {};
+  a[1] = agi;
+  a[2] = agi * kMedicalFloorRate;
+  a[22] = agi;
+  a[23] = agi * kMiscellaneousFloorRate;
+
+  for (int page = 0; page < kPages; ++page) {
+    for (int copy = 0; copy < kCopies; ++copy) {
+      for (const Source& source : kSources) {
+        if (source.page == page) a[source.entry] += in.amount(page, 0, copy, source.field);
+      }
+    }
+  }
+
+  a[3] = std::max(a[0] - a[2], 0.0);
+  a[7] = a[4] + a[5] + a[6];
+  a[12] = a[8] + a[9] + a[10] + a[11];
+  a[16] = a[13] + a[14] + a[15];
+  a[21] = a[19] + a[20];
+  a[24] = std::max(a[21] - a[23], 0.0);
+  a[26] = a[3] + a[7] + a[12] + a[16] + a[17] + a[18] + a[24] + a[25];
+
+  // Overall limitation: 3 % of the income above the threshold, at most 80 %
+  // of the deductions it applies to. Medical expenses, investment interest,
+  // casualty and theft losses and starred other deductions are exempt.
+  const double threshold = kItemizedLimitThreshold[status_row(results.filing_status)];
+  if (agi > threshold) {
+    const double total = a[26];
+    double exempt = a[3] + a[11] + a[17];
+    for (int copy = 0; copy < kCopies; ++copy) {
+      for (int row = 0; row < kExemptListRows; ++row) {
+        if (in.text(kOtherMiscellaneousPage, 0, copy, 2 * row).starts_with('*')) {
+          exempt += in.amount(kOtherMiscellaneousPage, 0, copy, 2 * row + 1);
+        }
+      }
+    }
+    if (total - exempt != 0.0) {
+      const double eighty = (total - exempt) * kItemizedLimitMaxShare;
+      const double three = (agi - threshold) * kItemizedLimitRate;
+      a[26] = total - std::min(eighty, three);
+    }
+  }
+  results.itemized_deductions = a[26];
+}
+
+}  // namespace fiscora::tax

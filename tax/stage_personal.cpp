@@ -1,0 +1,99 @@
+// Stage 0: personal information.
+#include "tax/stages.h"
+#include "tax/store_access.h"
+
+namespace fiscora::tax {
+namespace {
+
+constexpr int kLabelPage = 0;
+constexpr int kTaxpayerSsnField = 3;
+constexpr int kSpouseSsnField = 7;
+
+constexpr int kStatusPage = 1;
+// The five status boxes, in the order of statuses 1 to 5.
+constexpr int kStatusBoxFields[] = {0, 1, 2, 3, 5};
+constexpr int kJointBoxField = 1;
+constexpr int kFirstLine33Field = 7;
+constexpr int16_t kJoint = 2;
+constexpr int16_t kSeparate = 3;
+
+constexpr int kExemptionsPage = 2;
+constexpr int kYourselfBoxField = 0;
+constexpr int kSpouseBoxField = 1;
+constexpr int kRowsPerPage = 4;
+constexpr int kFieldsPerRow = 5;
+constexpr int kMonthsFieldOfRow = 4;
+constexpr int kOtherDependentsPage = 4;
+
+// The text, cut to the array's size less the closing NUL.
+template <size_t N>
+void copy_text(std::array<char, N>& to, std::string_view from) {
+  size_t i = 0;
+  for (; i + 1 < N && i < from.size(); ++i) to[i] = from[i];
+  for (; i < N; ++i) to[i] = '\0';
+}
+
+int months_of(std::string_view text) {
+  char digits[12];
+  const size_t n = text.size() < sizeof digits - 1 ? text.size() : sizeof digits - 1;
+  for (size_t i = 0; i < n; ++i) digits[i] = text[i];
+  digits[n] = '\0';
+  return parse_count(digits);
+}
+
+}  // namespace
+
+void compute_personal(const store::FieldStore& store, ComputationResults& results) {
+  const SectionReader in{store, kPersonalSection};
+
+  copy_text(results.taxpayer_ssn, in.text(kLabelPage, 0, 0, kTaxpayerSsnField));
+  copy_text(results.spouse_ssn, in.text(kLabelPage, 0, 0, kSpouseSsnField));
+
+  // The last marked status box wins.
+  results.filing_status = 0;
+  for (int16_t status = 1; status <= 5; ++status) {
+    if (in.is_x(kStatusPage, 0, 0, kStatusBoxFields[status - 1])) results.filing_status = status;
+  }
+
+  // Line 33: the spouse's age and blindness boxes count only on a married
+  // return whose joint box is marked.
+  results.age_blind_box_count = 0;
+  const bool spouse_boxes_count = (results.filing_status == kJoint || results.filing_status == kSeparate) &&
+                                  in.is_x(kStatusPage, 0, 0, kJointBoxField);
+  for (int i = 0; i < 6; ++i) {
+    copy_text(results.line33_marks[i], in.text(kStatusPage, 0, 0, kFirstLine33Field + i));
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!is_marked(results.line33_marks[i])) continue;
+    if (i < 2 || spouse_boxes_count) ++results.age_blind_box_count;
+  }
+
+  auto& counts = results.exemption_counts;
+  counts = {};
+  if (in.is_x(kExemptionsPage, 0, 0, kYourselfBoxField)) {
+    ++counts[exemption::boxes];
+    ++counts[exemption::total];
+  }
+  if (results.filing_status == kJoint && in.is_x(kExemptionsPage, 0, 0, kSpouseBoxField)) {
+    ++counts[exemption::boxes];
+    ++counts[exemption::total];
+  }
+
+  for (int page = kExemptionsPage; page <= kOtherDependentsPage; ++page) {
+    const int first = page == kExemptionsPage ? 2 : 0;
+    for (int row = 0; row < kRowsPerPage; ++row) {
+      const int name_field = first + row * kFieldsPerRow;
+      if (in.text(page, 0, 0, name_field).empty()) continue;
+      if (page == kOtherDependentsPage) {
+        ++counts[exemption::other_dependents];
+      } else if (months_of(in.text(page, 0, 0, name_field + kMonthsFieldOfRow)) > 0) {
+        ++counts[exemption::children_at_home];
+      } else {
+        ++counts[exemption::children_elsewhere];
+      }
+      ++counts[exemption::total];
+    }
+  }
+}
+
+}  // namespace fiscora::tax

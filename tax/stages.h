@@ -1,0 +1,25 @@
+// The five computation stages, one per input section. Each reads only its
+// own section's values and earlier results, clears the blocks it owns and
+// fills them. compute_section dispatches to them.
+#pragma once
+
+#include "store/field_store.h"
+#include "tax/computation_results.h"
+
+namespace fiscora::tax {
+
+// Stage 0: social security numbers, filing status, line 33 marks, exemptions.
+void compute_personal(const store::FieldStore& store, ComputationResults& results);
+// Stage 1: Form 1040 lines 7 to 31, Schedule B, earned income, withholding.
+void compute_income(const store::FieldStore& store, ComputationResults& results);
+// Total income (line 23), adjusted gross income (line 31) and
+// `computed_agi` from the income lines and the adjustments total as they stand.
+void total_income_and_agi(ComputationResults& results);
+// Stage 2: Schedule D, Form 1040 lines 13 and 14, income and AGI again.
+void compute_capital_gains(const store::FieldStore& store, ComputationResults& results);
+// Stage 3: Schedule A and the itemized deductions.
+void compute_itemized(const store::FieldStore& store, ComputationResults& results);
+// Stage 4: Form 1040 lines 32 to 64, then the Schedule D steps.
+void compute_tax(const store::FieldStore& store, ComputationResults& results);
+
+}  // namespace fiscora::tax

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "tax/results_listing.h"
+#include "tests/tax/fixture_store.h"
+
+namespace fiscora::tax {
+namespace {
+
+std::string entry_line(const ComputationResults& r, int n) {
+  ResultEntry e;
+  if (result_entry(r, n, e) != 0) return "none";
+  return std::string(e.block) + " " + std::to_string(e.index) + " " + e.value;
+}
+
+TEST(ResultsListing, EveryBlockInFormLineOrder) {
+  ComputationResults r;
+  r.filing_status = 2;
+  r.exemption_counts[4] = 14;
+  r.income_lines[29] = -1234.5;
+  r.withholding_1099_mark = {'X', '\0'};
+  r.tax_lines[30] = 3967;
+  r.additional_tax_marks[1] = {'X', '\0'};
+  const struct {
+    int n;
+    const char* line;
+  } cases[] = {
+      {0, "filing_status 0 2"},
+      {1, "taxpayer_ssn 0 99"},  // the start value
+      {2, "spouse_ssn 0 99"},
+      {3, "line33_marks 0 -"},   // an empty mark
+      {8, "line33_marks 5 -"},
+      {9, "age_blind_box_count 0 0"},
+      {14, "exemption_counts 4 14"},
+      {15, "income_lines 0 0.00"},
+      {44, "income_lines 29 -1234.50"},
+      {45, "schedule_b_lines 0 0.00"},
+      {53, "computed_agi 0 0.00"},
+      {54, "earned_income 0 0.00"},
+      {55, "withholding_1099_mark 0 X"},
+      {56, "schedule_d_lines 0 0.00"},
+      {120, "schedule_d_lines 64 0.00"},
+      {121, "schedule_a_lines 0 0.00"},
+      {148, "itemized_deductions 0 0.00"},
+      {149, "tax_lines 0 0.00"},
+      {179, "tax_lines 30 3967.00"},
+      {180, "tax_method_marks 0 -"},
+      {184, "additional_tax_marks 0 -"},
+      {185, "additional_tax_marks 1 X"},
+      {186, "none"},
+      {-1, "none"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(entry_line(r, c.n), c.line) << c.n;
+  EXPECT_EQ(kResultEntries, 186);
+}
+
+TEST(ResultsListing, TextsAsTheyStand) {
+  ComputationResults r;
+  std::memcpy(r.taxpayer_ssn.data(), "123-45-6789", 12);
+  r.spouse_ssn = {};
+  r.tax_method_marks[2] = {'?', '\0'};
+  r.line33_marks[0] = {'X', 'Y'};  // no closing NUL: cut to the mark's size
+  EXPECT_EQ(entry_line(r, 1), "taxpayer_ssn 0 123-45-6789");
+  EXPECT_EQ(entry_line(r, 2), "spouse_ssn 0 -");
+  EXPECT_EQ(entry_line(r, 182), "tax_method_marks 2 ?");
+  EXPECT_EQ(entry_line(r, 3), "line33_marks 0 XY");
+}
+
+TEST(FormatAmount, AgreesWithPrintf) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0,     -0.0,       0.005,      0.015,     0.125,    0.375,     1.005,
+                           2.675,   -0.001,     -0.005,     -2.675,    1e-300,   -1e-300,   3967,
+                           26654.5, 1234567.891, 0.1 + 0.2, 99999.995, 1e14 + 0.5, 9.99e14, 1e15,
+                           -1e15,   1e20,       -3.5e30,    1e300,     inf,      -inf,      12.345};
+  char expected[400];
+  char got[400];
+  for (const double v : values) {
+    std::snprintf(expected, sizeof expected, "%.2f", v);
+    format_amount(v, got, sizeof got);
+    EXPECT_STREQ(got, expected) << v;
+  }
+  // Sums and products of cent amounts, as the stages make them.
+  double sum = 0;
+  for (int i = 0; i < 20000; ++i) {
+    sum += (i % 7 == 0 ? -1 : 1) * (i * 37 % 100000) / 100.0;
+    for (const double v : {sum, sum * 0.075, sum * 0.02, sum * 0.28, sum / 3}) {
+      std::snprintf(expected, sizeof expected, "%.2f", v);
+      format_amount(v, got, sizeof got);
+      ASSERT_STREQ(got, expected) << v;
+    }
+  }
+}
+
+TEST(FormatAmount, CutToTheCapacity) {
+  char out[6];
+  EXPECT_EQ(format_amount(1234.5, out, sizeof out), 5);
+  EXPECT_STREQ(out, "1234.");
+  EXPECT_EQ(format_amount(1e300, out, sizeof out), 5);
+  EXPECT_EQ(format_amount(1.0, out, 0), 0);
+}
+
+TEST(WriteResultLines, OneTabSeparatedLinePerEntry) {
+  testing::Return r;
+  r.single_self();
+  r.personal(0, 3, "123-45-6789");
+  r.set(1, 0, 0, 0, 3, "30,000.00");
+  r.run_to(4);
+  static char out[65536];
+  const int length = write_result_lines(*r.results, "a.dat", out, sizeof out);
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(static_cast<size_t>(length), std::strlen(out));
+  int lines = 0;
+  for (int i = 0; i < length; ++i) lines += out[i] == '\n';
+  EXPECT_EQ(lines, kResultEntries);
+  const std::string text(out);
+  EXPECT_EQ(text.rfind("a.dat\tfiling_status\t0\t1\na.dat\ttaxpayer_ssn\t0\t123-45-6789\n", 0), 0u);
+  EXPECT_NE(text.find("\na.dat\ttax_lines\t4\t24100.00\n"), std::string::npos);
+  EXPECT_NE(text.find("\na.dat\ttax_lines\t6\t3967.00\n"), std::string::npos);
+  EXPECT_NE(text.find("\na.dat\ttax_method_marks\t0\tX\n"), std::string::npos);
+  EXPECT_NE(text.find("\na.dat\texemption_counts\t4\t1\n"), std::string::npos);
+  // Every line agrees with the entry of the same number.
+  size_t pos = 0;
+  for (int n = 0; n < kResultEntries; ++n) {
+    const size_t end = text.find('\n', pos);
+    ResultEntry e;
+    ASSERT_EQ(result_entry(*r.results, n, e), 0);
+    EXPECT_EQ(text.substr(pos, end - pos),
+              std::string("a.dat\t") + e.block + "\t" + std::to_string(e.index) + "\t" + e.value);
+    pos = end + 1;
+  }
+}
+
+TEST(WriteResultLines, RefusesABufferThatIsTooSmall) {
+  ComputationResults r;
+  char small[512];
+  EXPECT_EQ(write_result_lines(r, "a.dat", small, sizeof small), -1);
+  EXPECT_EQ(write_result_lines(r, "a.dat", small, 0), -1);
+}
+
+}  // namespace
+}  // namespace fiscora::tax
