@@ -142,6 +142,7 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   clock_start_ns_ = static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
   invalidate(shown_);
   events_.reserve(64);
+  unusable_ = true;
 
   if (g_instance) {
     error_ = "the terminal is already in use";
@@ -220,6 +221,7 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   shown_cursor_visible_ = 0;
 
   active_ = true;
+  unusable_ = false;
   g_screen_active = 1;
   take_terminal_size();
 }
@@ -412,7 +414,13 @@ void TerminalConsole::pump(int timeout_ms) {
 }
 
 void TerminalConsole::check_signals() {
-  if (g_stop_signal != 0 && !terminating_) terminate(g_stop_signal);
+  if (terminating_) return;
+  if (unusable_) {
+    const std::string text = "fiscora: " + error_ + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    terminate(SIGHUP);
+  }
+  if (g_stop_signal != 0) terminate(g_stop_signal);
 }
 
 void TerminalConsole::terminate(int signal_number) {

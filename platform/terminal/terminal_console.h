@@ -26,7 +26,9 @@ namespace fiscora::platform {
 class TerminalConsole : public Console {
  public:
   // Takes over the terminal (alternate screen, input modes, signals).
-  // Check ok(): without a usable terminal nothing was changed.
+  // Check ok(): without a usable terminal nothing was changed, and the
+  // first input poll reports error() on standard error and ends the
+  // process with status 129, as after a hang-up.
   TerminalConsole();
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -76,6 +78,9 @@ class TerminalConsole : public Console {
   terminal::ColourDepth depth() const { return mono_forced_ ? terminal::ColourDepth::kMono : depth_; }
 
   bool active_ = false;
+  // The terminal could not be taken over: the first input poll ends the
+  // program as a hang-up would, instead of letting it poll for ever.
+  bool unusable_ = false;
   std::string error_;
   ::screen* curses_screen_ = nullptr;
   terminal::ColourDepth depth_ = terminal::ColourDepth::kMono;
