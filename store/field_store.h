@@ -75,6 +75,10 @@ bool valid_coordinates(const FieldStore& store, int section, int page, int perso
 // The value text (NUL-terminated) of a field; "" for coordinates outside the store.
 const char* value(const FieldStore& store, int section, int page, int person, int copy, int field);
 
+// The value as a view of at most the field's length (a slot that lost its
+// terminator still reads safely); empty for coordinates outside the store.
+std::string_view value_view(const FieldStore& store, int section, int page, int person, int copy, int field);
+
 // Stores a value, cut to the field's length. Does nothing for coordinates
 // outside the store.
 void set_value(FieldStore& store, int section, int page, int person, int copy, int field, std::string_view text);

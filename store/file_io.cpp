@@ -1,0 +1,150 @@
+#include "store/file_io.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fiscora::store {
+
+namespace {
+
+bool write_all(int fd, std::string_view data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// A file size limit raises SIGXFSZ, whose default action ends the process.
+// While a save runs it is ignored, so that the limit shows as a failed write.
+class IgnoreFileSizeSignal {
+ public:
+  IgnoreFileSizeSignal() {
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    active_ = sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+  }
+  ~IgnoreFileSizeSignal() {
+    if (active_) sigaction(SIGXFSZ, &previous_, nullptr);
+  }
+  IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
+  IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+
+ private:
+  struct sigaction previous_{};
+  bool active_ = false;
+};
+
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+std::string directory_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void sync_directory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+// Writes, flushes and closes; the descriptor is closed in every case.
+bool finish_file(int fd, std::string_view data) {
+  bool ok = write_all(fd, data);
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  return ok;
+}
+
+}  // namespace
+
+int read_file_text(const char* path, std::string& out, size_t max_bytes) {
+  out.clear();
+  if (path == nullptr || path[0] == '\0') return -1;
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  char chunk[8192];
+  while (out.size() < max_bytes) {
+    const size_t want = std::min(sizeof chunk, max_bytes - out.size());
+    const ssize_t n = ::read(fd, chunk, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      out.clear();
+      return -1;
+    }
+    if (n == 0) break;
+    out.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return 0;
+}
+
+bool openable_name(const char* name) {
+  if (name == nullptr || name[0] == '\0') return false;
+  for (const char* p = name; *p != '\0'; ++p) {
+    const auto ch = static_cast<unsigned char>(*p);
+    if (ch < 32 || ch == 127) return false;
+  }
+  return true;
+}
+
+int save_file_safely(const char* path, std::string_view data) {
+  if (path == nullptr || path[0] == '\0') return -1;
+  const std::string target(path);
+  std::string temporary = target + ".XXXXXX";
+  IgnoreFileSizeSignal no_signal;
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return -1;
+
+  struct stat old{};
+  const bool replaces = ::stat(path, &old) == 0;
+  const mode_t mode = replaces && S_ISREG(old.st_mode) ? static_cast<mode_t>(old.st_mode & 07777) : new_file_mode();
+  bool ok = ::fchmod(fd, mode) == 0;
+  ok = finish_file(fd, data) && ok;
+  if (ok && ::rename(temporary.c_str(), path) == 0) {
+    sync_directory(directory_of(target));
+    return 0;
+  }
+  ::unlink(temporary.c_str());
+  return -1;
+}
+
+int create_new_file(const char* path, std::string_view data) {
+  if (path == nullptr || path[0] == '\0') return -1;
+  IgnoreFileSizeSignal no_signal;
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? 1 : -1;
+  if (!finish_file(fd, data)) {
+    ::unlink(path);
+    return -1;
+  }
+  sync_directory(directory_of(path));
+  return 0;
+}
+
+}  // namespace fiscora::store

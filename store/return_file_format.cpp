@@ -1,0 +1,140 @@
+#include "store/return_file_format.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "store/text_lines.h"
+
+namespace fiscora::store {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The part of a value a line can carry.
+std::string_view listed_text(std::string_view value) {
+  const size_t end = value.find_first_of("\r\n");
+  return end == std::string_view::npos ? value : value.substr(0, end);
+}
+
+int field_count(const FieldStore& store, int section, int page) {
+  return std::clamp<int>(store.definitions[section].field_count[page], 0, kMaxFields);
+}
+
+bool block_holds_data(const FieldStore& store, int section, int page, int person, int copy) {
+  const int first = section == 1 ? 1 : 0;
+  for (int f = first; f < field_count(store, section, page); ++f) {
+    const std::string_view v = listed_text(value_view(store, section, page, person, copy, f));
+    if (!v.empty() && v != "0.00") return true;
+  }
+  return false;
+}
+
+void append_numbers(std::string& out, int a, int b) {
+  char line[16];
+  const int n = std::snprintf(line, sizeof line, "%3d%3d", a, b);
+  out.append(line, static_cast<size_t>(n));
+}
+
+void append_numbers(std::string& out, int a, int b, int c) {
+  char line[16];
+  const int n = std::snprintf(line, sizeof line, "%3d%3d%3d", a, b, c);
+  out.append(line, static_cast<size_t>(n));
+}
+
+// A word made of digits only, as a number; false for any other word.
+bool number_word(std::string_view text, size_t& pos, int& number) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  size_t digits = 0;
+  number = leading_number(text.substr(pos), &digits);
+  if (digits == 0) return false;
+  pos += digits;
+  return pos == text.size() || text[pos] == ' ';
+}
+
+}  // namespace
+
+bool write_return_data(const FieldStore& store, std::string& out) {
+  out.clear();
+  out.append(kReturnSignature).append(kLineEnd);
+  bool header_written = false;
+  for (int s = 0; s < kSections; ++s) {
+    for (int p = 0; p < kPagesPerSection[s]; ++p) {
+      bool page_started = false;
+      for (int q = 0; q < kPersonsPerSection[s]; ++q) {
+        for (int k = 0; k < kCopiesPerSection[s]; ++k) {
+          if (!block_holds_data(store, s, p, q, k)) continue;
+          if (!page_started) {
+            if (header_written) out.append("^").append(kLineEnd);
+            append_numbers(out, s, p);
+            out.append(kLineEnd);
+            page_started = header_written = true;
+          }
+          for (int f = 0; f < field_count(store, s, p); ++f) {
+            const std::string_view v = listed_text(value_view(store, s, p, q, k, f));
+            if (v.empty() || v == "0.00" || v == "99") continue;
+            append_numbers(out, q, k, f);
+            out.append(" ").append(v).append(kLineEnd);
+          }
+        }
+      }
+    }
+  }
+  out.append("^").append(kLineEnd);
+  return true;
+}
+
+ReadOutcome read_return_data(FieldStore& store, std::string_view file_text, std::string* backup_text) {
+  ReadOutcome outcome;
+  if (backup_text) backup_text->clear();
+  TextLines lines(file_text);
+  LinePiece piece;
+  bool header_expected = false;
+  bool page_known = false;
+  int section = 0;
+  int page = 0;
+  while (outcome.lines < kReturnMaxLines && lines.next(piece, kReturnLineChars, false)) {
+    ++outcome.lines;
+    const std::string_view text = up_to_nul(piece.text);
+    if (text.substr(0, 3) == "   ") continue;
+    if (!outcome.accepted) {
+      if (text.substr(0, kReturnSignature.size()) != kReturnSignature) return outcome;
+      outcome.accepted = true;
+      header_expected = true;
+      if (backup_text) backup_text->append(piece.raw);
+      continue;
+    }
+    if (backup_text) backup_text->append(piece.raw);
+    if (piece.continues_line) continue;
+
+    size_t pos = 0;
+    if (header_expected) {
+      header_expected = false;
+      page_known = number_word(text, pos, section) && number_word(text, pos, page) && section < kSections &&
+                   page < kPagesPerSection[section];
+      if (!page_known) ++outcome.skipped;
+      continue;
+    }
+    if (!text.empty() && text[0] == '^') {
+      header_expected = true;
+      continue;
+    }
+    int person = 0;
+    int copy = 0;
+    int field = 0;
+    const bool numbers = number_word(text, pos, person) && number_word(text, pos, copy) &&
+                         number_word(text, pos, field);
+    // The value is what follows the one blank after the field number.
+    if (!numbers || !page_known || pos + 1 >= text.size() ||
+        !valid_coordinates(store, section, page, person, copy, field)) {
+      ++outcome.skipped;
+      continue;
+    }
+    set_value(store, section, page, person, copy, field, text.substr(pos + 1));
+    ++outcome.values;
+  }
+  if (!outcome.accepted && backup_text) backup_text->clear();
+  return outcome;
+}
+
+}  // namespace fiscora::store

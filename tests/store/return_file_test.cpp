@@ -1,0 +1,348 @@
+#include "store/return_file.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_console.h"
+#include "screen/drawing.h"
+#include "store/return_file_format.h"
+#include "store_test_util.h"
+
+namespace fiscora::store {
+namespace {
+
+using platform::MemoryConsole;
+using platform::ScriptExhausted;
+using testing::define_page;
+using testing::directory_entries;
+using testing::file_bytes;
+using testing::write_bytes;
+
+const std::string kFileText =
+    "FSCORA92\r\n"
+    "  0  0\r\n"
+    "  0  0  0 Ann\r\n"
+    "   note\r\n"
+    "^\r\n";
+
+// The message line is screen row 24; texts are centred on the 76 columns
+// of the standard window, which starts in screen column 3.
+std::string shown_message(const MemoryConsole& console, std::string_view text) {
+  const int col = 2 + (76 - static_cast<int>(text.size())) / 2 + 1;
+  return console.text_at(24, col, static_cast<int>(text.size()));
+}
+
+// Scripted keys in batches that arrive one after the other, so that the
+// name prompt, which drops what was typed before it appeared, sees them.
+class Keys {
+ public:
+  explicit Keys(MemoryConsole& console) : console_(console) {}
+  Keys& type(const std::string& text) {
+    console_.type_at(next(), text);
+    return *this;
+  }
+  Keys& code(int code) {
+    console_.push_code_at(next(), code);
+    return *this;
+  }
+
+ private:
+  uint64_t next() { return at_ = std::max(at_, console_.now_ms()) + 1000; }
+  MemoryConsole& console_;
+  uint64_t at_ = 0;
+};
+
+class ReturnFile : public testing::ScratchDirectory {
+ protected:
+  void SetUp() override {
+    ScratchDirectory::SetUp();
+    define_page(store, 0, 0, {10, 10});
+    screen::set_standard_window(tk);
+  }
+
+  int read() { return read_return_data_file(tk, store, state, answer); }
+  int save(bool ask) { return save_return_data_file(tk, store, state, ask); }
+  // Runs `step` until it waits for a key the script does not hold.
+  void run_until_waiting(const std::function<void()>& step) { EXPECT_THROW(step(), ScriptExhausted); }
+  void set_name(const char* name) {
+    state.file_name.fill('\0');
+    std::strcpy(state.file_name.data(), name);
+  }
+
+  MemoryConsole console;
+  Keys keys{console};
+  screen::Toolkit tk{console};
+  FieldStore store;
+  ReturnFileState state;
+  char answer = 'y';
+};
+
+TEST_F(ReturnFile, NamePromptStandsOnRedInRow24) {
+  run_until_waiting([&] { read(); });
+  EXPECT_EQ(console.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
+  EXPECT_EQ(console.screen().at(24, 12).fg, 15);
+  EXPECT_EQ(console.screen().at(24, 12).bg, 4);
+  EXPECT_EQ(console.screen().at(24, 74).bg, 4);
+}
+
+TEST_F(ReturnFile, ReadTakesTheValuesAndWritesTheBackup) {
+  write_bytes("ret.dat", kFileText);
+  keys.type("ret\r");
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(answer, 'y');
+  EXPECT_STREQ(state.file_name.data(), "ret.dat");
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
+  EXPECT_EQ(file_bytes("ret.bak"), "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
+  EXPECT_EQ(shown_message(console, kReadingMessage), kReadingMessage);
+  EXPECT_EQ(console.disk_reads(), 0);
+}
+
+// Names that do not lead to a file of ours: the read error dialog, which
+// ignores other keys, and Enter proceeds without a file.
+TEST_F(ReturnFile, ReadErrorDialogForEveryNameThatCannotBeRead) {
+  write_bytes("foreign.dat", "not ours\r\n");
+  std::filesystem::create_directory("dir.dat");
+  const std::string long_name(32, 'n');
+  write_bytes(long_name.substr(0, 31) + ".dat", kFileText);  // what a cut name would open
+  struct Case {
+    const char* what;
+    std::function<void(Keys&)> keys;
+  } cases[] = {
+      {"missing file", [](Keys& c) { c.type("nosuch\r"); }},
+      {"no signature", [](Keys& c) { c.type("foreign\r"); }},
+      {"a directory", [](Keys& c) { c.type("dir\r"); }},
+      {"Escape", [](Keys& c) { c.code(27); }},
+      {"empty name", [](Keys& c) { c.type("\r"); }},
+      {"name too long", [&](Keys& c) { c.type(long_name + "\r"); }},
+  };
+  const auto entries = directory_entries(".");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      MemoryConsole waiting;
+      screen::Toolkit wtk{waiting};
+      screen::set_standard_window(wtk);
+      Keys wkeys(waiting);
+      c.keys(wkeys);
+      char a = 'y';
+      EXPECT_THROW(read_return_data_file(wtk, store, state, a), ScriptExhausted);
+      EXPECT_EQ(shown_message(waiting, kReadErrorMessage), kReadErrorMessage);
+      const int col = 2 + (76 - static_cast<int>(kReadErrorMessage.size())) / 2 + 1;
+      EXPECT_EQ(waiting.screen().at(24, col).fg, 15);
+      EXPECT_EQ(waiting.screen().at(24, col).bg, 4);
+    }
+    MemoryConsole full;
+    screen::Toolkit ftk{full};
+    screen::set_standard_window(ftk);
+    Keys fkeys(full);
+    c.keys(fkeys);
+    fkeys.type("xq\r");
+    char a = 'y';
+    EXPECT_EQ(read_return_data_file(ftk, store, state, a), -1);
+    EXPECT_EQ(a, 'n');
+    EXPECT_FALSE(full.keys_left());
+    EXPECT_EQ(full.text_at(24, 4, 74), std::string(74, ' '));
+    EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "");
+    EXPECT_EQ(directory_entries("."), entries);  // no backup, nothing created
+  }
+}
+
+TEST_F(ReturnFile, NameOf31CharactersStillFits) {
+  const std::string name(31, 'n');
+  write_bytes(name + ".dat", kFileText);
+  keys.type(name + "\r");
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(std::string(state.file_name.data()), name + ".dat");
+}
+
+TEST_F(ReturnFile, TryAgainAsksForAnotherName) {
+  write_bytes("ret.dat", kFileText);
+  keys.type("nosuch\ra");
+  keys.type("nosuch\rA");
+  keys.type("ret\r");
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(answer, 'y');
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
+}
+
+TEST_F(ReturnFile, DriveNotReadyWaitsForAKeyAndEscapeAsksForTheName) {
+  console.set_disk_status(0x80);
+  keys.type("b:ret\r");
+  run_until_waiting([&] { read(); });
+  const std::string message = " **** Drive B not ready. Insert proper disk and press a key **** ";
+  EXPECT_EQ(shown_message(console, message), message);
+  EXPECT_EQ(console.disk_reads(), 3);
+
+  MemoryConsole drive_b;
+  drive_b.set_disk_status(0x80);
+  screen::Toolkit btk{drive_b};
+  screen::set_standard_window(btk);
+  write_bytes("ret.dat", kFileText);
+  Keys(drive_b).type("b:ret\rq").code(315).code(27).type("ret\r");  // a function key is one key
+  EXPECT_EQ(read_return_data_file(btk, store, state, answer), 0);
+  EXPECT_EQ(drive_b.disk_reads(), 9);
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
+}
+
+TEST_F(ReturnFile, OnlyAOneLetterDriveBeforeTheColonIsChecked) {
+  struct Case {
+    const char* name;
+    int disk_reads;
+  } cases[] = {{"a:x", 3}, {"B:x", 3}, {"c:x", 0}, {"x", 0}, {"ab:x", 0}, {"x:a", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes(std::string(c.name) + ".dat", kFileText);  // a ready drive letter is part of an ordinary name
+    MemoryConsole drive;
+    screen::Toolkit dtk{drive};
+    screen::set_standard_window(dtk);
+    Keys(drive).type(std::string(c.name) + "\r");
+    EXPECT_EQ(read_return_data_file(dtk, store, state, answer), 0);
+    EXPECT_EQ(drive.disk_reads(), c.disk_reads);
+  }
+}
+
+TEST_F(ReturnFile, SaveAsksForTheNameOrWritesBackToTheFileRead) {
+  write_bytes("ret.dat", kFileText);
+  keys.type("ret\r");
+  ASSERT_EQ(read(), 0);
+  set_value(store, 0, 0, 0, 0, 1, "Lee");
+  std::string expected;
+  write_return_data(store, expected);
+
+  EXPECT_EQ(save(false), 0);
+  EXPECT_EQ(file_bytes("ret.dat"), expected);
+  EXPECT_EQ(file_bytes("ret.bak"), "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
+  EXPECT_EQ(shown_message(console, kSavingMessage), kSavingMessage);
+
+  keys.type("other\r");
+  EXPECT_EQ(save(true), 0);
+  EXPECT_EQ(file_bytes("other.dat"), expected);
+  EXPECT_STREQ(state.file_name.data(), "other.dat");
+  EXPECT_FALSE(console.keys_left());
+}
+
+TEST_F(ReturnFile, SaveErrorDialogForNamesThatCannotBeWritten) {
+  std::filesystem::create_directory("dir.dat");
+  struct Case {
+    const char* what;
+    std::function<void(Keys&)> keys;
+  } cases[] = {
+      {"directory missing", [](Keys& c) { c.type("missing/out\r"); }},
+      {"a directory in place of the file", [](Keys& c) { c.type("dir\r"); }},
+      {"Escape", [](Keys& c) { c.code(27); }},
+      {"empty name", [](Keys& c) { c.type("\r"); }},
+      {"name too long", [](Keys& c) { c.type(std::string(32, 'n') + "\r"); }},
+  };
+  const auto entries = directory_entries(".");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      MemoryConsole waiting;
+      screen::Toolkit wtk{waiting};
+      screen::set_standard_window(wtk);
+      Keys wkeys(waiting);
+      c.keys(wkeys);
+      EXPECT_THROW(save_return_data_file(wtk, store, state, true), ScriptExhausted);
+      EXPECT_EQ(shown_message(waiting, kSaveErrorMessage), kSaveErrorMessage);
+    }
+    MemoryConsole full;
+    screen::Toolkit ftk{full};
+    screen::set_standard_window(ftk);
+    Keys fkeys(full);
+    c.keys(fkeys);
+    fkeys.type("x\r");
+    EXPECT_EQ(save_return_data_file(ftk, store, state, true), -1);
+    EXPECT_FALSE(full.keys_left());
+    EXPECT_EQ(directory_entries("."), entries);
+  }
+}
+
+TEST_F(ReturnFile, SaveTryAgainKeepsTheAskForNameSetting) {
+  keys.type("missing/out\ra");
+  keys.type("out\r");
+  EXPECT_EQ(save(true), 0);
+  EXPECT_TRUE(std::filesystem::exists("out.dat"));
+
+  set_name("missing/out.dat");
+  keys.type("a");  // the same name again, then the dialog once more
+  run_until_waiting([&] { save(false); });
+  EXPECT_EQ(shown_message(console, kSaveErrorMessage), kSaveErrorMessage);
+}
+
+// A save that fails on the way leaves the earlier file as it was. Run in a
+// child process: a file size limit and a changed user stay there.
+class FailingSave : public ReturnFile {
+ protected:
+  static constexpr int kSkip = 77;
+
+  // Exit status of a child that saves as "old" with `prepare` applied:
+  // 0 when the save error dialog showed and Enter gave up the save.
+  int child_save(const std::function<int()>& prepare) {
+    for (int f = 0; f < 30 && f < 2; ++f) set_value(store, 0, 0, 0, 0, f, std::string(10, 'v'));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (const int status = prepare(); status != 0) _exit(status);
+      MemoryConsole waiting;
+      screen::Toolkit wtk{waiting};
+      screen::set_standard_window(wtk);
+      Keys(waiting).type("old\rx");
+      try {
+        save_return_data_file(wtk, store, state, true);
+        _exit(2);
+      } catch (const ScriptExhausted&) {
+      }
+      if (shown_message(waiting, kSaveErrorMessage) != kSaveErrorMessage) _exit(3);
+      MemoryConsole full;
+      screen::Toolkit ftk{full};
+      screen::set_standard_window(ftk);
+      Keys(full).type("old\ra").type("old\r\r");
+      _exit(save_return_data_file(ftk, store, state, true) == -1 && !full.keys_left() ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  }
+};
+
+const std::string kOldFile = "FSCORA92\r\n  0  0\r\n  0  0  0 earlier\r\n^\r\n";
+
+TEST_F(FailingSave, DirectoryThatRefusesWriting) {
+  write_bytes("old.dat", kOldFile);
+  chmod("old.dat", 0644);
+  chmod(dir_.c_str(), 0555);
+  const auto entries = directory_entries(".");
+  const int status = child_save([] {
+    // Permission bits do not stop the superuser: save as another user.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kSkip;
+    return 0;
+  });
+  if (status == kSkip) GTEST_SKIP() << "cannot change to an unprivileged user";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(file_bytes("old.dat"), kOldFile);
+  EXPECT_EQ(directory_entries("."), entries);
+}
+
+TEST_F(FailingSave, FileSizeLimitReachedWhileWriting) {
+  write_bytes("old.dat", kOldFile);
+  const auto entries = directory_entries(".");
+  std::string text;
+  write_return_data(store, text);
+  const int status = child_save([] {
+    const rlimit limit{24, 24};  // room for less than the new text
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? 0 : 5;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(file_bytes("old.dat"), kOldFile);
+  EXPECT_EQ(directory_entries("."), entries);
+}
+
+}  // namespace
+}  // namespace fiscora::store
