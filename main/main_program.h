@@ -1,0 +1,16 @@
+// The main loop: main screen and menu, dispatch, and Quit.
+#pragma once
+
+#include "main/program.h"
+
+namespace fiscora::app {
+
+// Runs the program from start-up to the end of Quit; the terminal is
+// handed back by the caller.
+void run_program(Program& program);
+
+// What the program does when the terminal goes away or it is told to end:
+// the unpacked files are removed as at Quit.
+void on_termination(Program& program, int signal_number);
+
+}  // namespace fiscora::app

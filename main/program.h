@@ -1,0 +1,34 @@
+// The state of one run of the program: the toolkit's drawing and input
+// state, the field store and the main program's own values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "screen/popup_menu.h"
+#include "screen/toolkit.h"
+#include "store/field_store.h"
+
+namespace fiscora::app {
+
+inline constexpr int kSelectionQuit = 6;
+inline constexpr int kSelectionForms = 5;
+inline constexpr int kMainMenuEntries = 8;
+
+struct MainState {
+  int16_t current_selection = 0;
+  char existing_file_answer = 'n';
+  uint16_t dispatch_count = 0;
+  // The form package was run (or tried): its files are this run's to delete.
+  bool package_run = false;
+  std::array<screen::MenuItem, kMainMenuEntries> main_menu{};
+};
+
+struct Program {
+  explicit Program(platform::Console& console) : ui(console) {}
+  screen::Toolkit ui;
+  store::FieldStore store;
+  MainState main;
+};
+
+}  // namespace fiscora::app
