@@ -1,0 +1,63 @@
+# Helpers for end-to-end tests: the real program in a private tmux server.
+# Source it; call e2e_start with the build directory first.
+
+set -euo pipefail
+
+E2E_SOCKET="fiscora-e2e-$$-$RANDOM"
+E2E_DIR=""
+E2E_BUILD=""
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
+}
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  e2e_tmux capture-pane -p -t e2e >&2 2>/dev/null || true
+  exit 1
+}
+
+# e2e_start BUILD_DIR COLS ROWS [ENV=VALUE...]: a working directory holding
+# form.pak, and fiscora running in it in a tmux window of that size.
+e2e_start() {
+  E2E_BUILD=$(cd "$1" && pwd)
+  local cols=$2 rows=$3
+  shift 3
+  E2E_DIR=$(mktemp -d /tmp/fiscora-e2e.XXXXXX)
+  trap e2e_cleanup EXIT
+  cp "$E2E_BUILD/form.pak" "$E2E_DIR/form.pak"
+  local envs=(-e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color)
+  for kv in "$@"; do envs+=(-e "$kv"); done
+  e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "${envs[@]}" \
+    "cd '$E2E_DIR' && '$E2E_BUILD/fiscora'; echo \"EXITED \$?\"; sleep 600"
+  e2e_tmux set-option -t e2e status off >/dev/null
+  e2e_tmux set-option -t e2e -g default-terminal tmux-256color >/dev/null 2>&1 || true
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t e2e; }
+e2e_screen_colours() { e2e_tmux capture-pane -p -e -t e2e; }
+e2e_line() { e2e_screen | sed -n "${1}p"; }
+
+# e2e_wait_for TEXT [SECONDS]: until TEXT shows on the screen.
+e2e_wait_for() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "'$text' did not appear"
+}
+
+e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
+# Raw bytes, for mouse reports: e2e_bytes '\e[<0;10;5M'
+e2e_bytes() {
+  local hex
+  hex=$(printf "$1" | od -An -tx1 | tr -s ' \n' ' ')
+  # shellcheck disable=SC2086
+  e2e_tmux send-keys -t e2e -H $hex
+}
+e2e_pane() { e2e_tmux display-message -p -t e2e "$1"; }
