@@ -1,10 +1,15 @@
 #include "main/main_program.h"
 
+#include <string>
+
 #include "main/main_screen.h"
 #include "main/startup.h"
 #include "main/unpacked_files.h"
 #include "screen/drawing.h"
 #include "screen/input.h"
+#include "screen/line_input.h"
+#include "store/recovery.h"
+#include "store/return_file.h"
 
 namespace fiscora::app {
 
@@ -30,6 +35,25 @@ void wait_for_buttons_released(screen::Toolkit& tk) {
   }
 }
 
+// Offers to save what was entered: under a new name when no file was read,
+// otherwise under the same name unless the user wants another.
+void offer_to_save(Program& program) {
+  screen::Toolkit& tk = program.ui;
+  const bool file_was_read = program.main.existing_file_answer == 'y';
+  const int length = screen::message_line(
+      tk, screen::kMessageRow,
+      file_was_read ? " Do you want to save your data under a different file name? (Y/N):   "
+                    : " Do you want to save your data? (Y/N):   ");
+  const char answer = screen::yes_no_prompt(tk, screen::kMessageRow, (76 - length) / 2 + length - 1, 'y', 'y', 'n');
+  if (answer == 'y') {
+    screen::clear_line(tk, screen::kMessageRow, 74);
+    (void)store::save_return_data_file(tk, program.store, program.return_file, true);
+  } else if (file_was_read) {
+    screen::clear_line(tk, screen::kMessageRow, 74);
+    (void)store::save_return_data_file(tk, program.store, program.return_file, false);
+  }
+}
+
 void finish(Program& program) {
   if (program.main.package_run) delete_unpacked_files(".");
   auto& scr = program.ui.screen();
@@ -48,7 +72,10 @@ void run_program(Program& program) {
     state.current_selection = static_cast<int16_t>(run_main_screen(program));
     screen::pointer_hide(tk);
     screen::set_standard_window(tk);
-    if (state.current_selection == kSelectionQuit) break;
+    if (state.current_selection == kSelectionQuit) {
+      if (state.dispatch_count != 0) offer_to_save(program);
+      break;
+    }
     if (state.dispatch_count == 0 && first_time_startup(program) != 0) {
       finish(program);
       return;
@@ -61,6 +88,12 @@ void run_program(Program& program) {
 }
 
 void on_termination(Program& program, int /*signal_number*/) {
+  // Once the start-up has run the entries are kept in a file of their own,
+  // never written over another.
+  if (program.main.package_run) {
+    std::string written;
+    (void)store::write_recovery_file(program.store, written);
+  }
   if (program.main.package_run) delete_unpacked_files(".");
 }
 

@@ -8,6 +8,8 @@
 #include "screen/popup_menu.h"
 #include "screen/toolkit.h"
 #include "store/field_store.h"
+#include "store/return_file.h"
+#include "tax/computation_results.h"
 
 namespace fiscora::app {
 
@@ -28,6 +30,8 @@ struct Program {
   explicit Program(platform::Console& console) : ui(console) {}
   screen::Toolkit ui;
   store::FieldStore store;
+  store::ReturnFileState return_file;
+  tax::ComputationResults results;
   MainState main;
 };
 

@@ -7,6 +7,8 @@
 #include "main/settings.h"
 #include "screen/drawing.h"
 #include "screen/line_input.h"
+#include "store/definition_loader.h"
+#include "tax/compute_section.h"
 
 namespace fiscora::app {
 
@@ -40,11 +42,18 @@ int first_time_startup(Program& program) {
     return -1;
   }
 
+  for (int section = 0; section < store::kSections; ++section)
+    (void)store::load_section_definition_file(program.store, kSectionFiles[section], section);
+
   screen::clear_line(tk, screen::kMessageRow, loading);
   const int length =
       screen::message_line(tk, screen::kMessageRow, " Do want to use an existing data file? (Y/N):   ");
   program.main.existing_file_answer =
       screen::yes_no_prompt(tk, screen::kMessageRow, (76 - length) / 2 + length - 1, 'y', 'y', 'n');
+  if (program.main.existing_file_answer == 'y') {
+    (void)store::read_return_data_file(tk, program.store, program.return_file, program.main.existing_file_answer);
+    (void)tax::compute_section(0, program.store, program.results);
+  }
   return 0;
 }
 

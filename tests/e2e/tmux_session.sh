@@ -30,6 +30,13 @@ e2e_start() {
   E2E_DIR=$(mktemp -d /tmp/fiscora-e2e.XXXXXX)
   trap e2e_cleanup EXIT
   cp "$E2E_BUILD/form.pak" "$E2E_DIR/form.pak"
+  e2e_launch "$cols" "$rows" "$@"
+}
+
+# e2e_launch COLS ROWS [ENV=VALUE...]: fiscora once more in the same directory.
+e2e_launch() {
+  local cols=$1 rows=$2
+  shift 2
   local envs=(-e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color)
   for kv in "$@"; do envs+=(-e "$kv"); done
   e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "${envs[@]}" \

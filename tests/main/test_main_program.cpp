@@ -6,10 +6,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "main/main_program.h"
 #include "main/main_screen.h"
 #include "main/unpacked_files.h"
+#include "store/field_store.h"
 #include "platform/memory_console.h"
 #include "tests/support/screen_checks.h"
 
@@ -112,9 +114,10 @@ TEST_F(MainProgramTest, FirstChoiceRunsThePackageIntoTheLogAndQuitDeletesExactly
       "echo \"args: $*\"\n"
       "for f in pform.tmp iform.tmp cform.tmp dform.tmp tform.tmp F104092.TMP SCHEDA92.TMP SCHEDB92.TMP "
       "schedd92.tmp; do echo x > $f; echo \"extracting: $f\"; done\n");
-  con.push_code('i');      // Income: the first-time start-up runs
-  con.push_code('n');      // no existing data file
-  con.push_code('q');      // back at the menu: Quit
+  con.push_code('i');  // Income: the first-time start-up runs
+  con.push_code('n');  // no existing data file
+  con.push_code('q');  // back at the menu: Quit
+  con.push_code('n');  // do not save
   run();
   // The package ran with its own name, the password and -o.
   EXPECT_NE(program->main.dispatch_count, 0);
@@ -159,6 +162,58 @@ TEST_F(MainProgramTest, MenuOpensOnItsFirstItemAgainAfterAChoice) {
   run();
   EXPECT_EQ(con.screen().at(10, 31).fg, 15);  // (P)ersonal Information current again
   EXPECT_EQ(con.screen().at(12, 31).fg, 0);
+}
+
+// A package that delivers real section definition files.
+std::string package_with_definitions() {
+  std::string body;
+  for (const char* name : {"pform.tmp", "iform.tmp", "cform.tmp", "dform.tmp", "tform.tmp"})
+    body += std::string("cp '") + FISCORA_SOURCE_DIR + "/data/" + name + "' .\n";
+  return body;
+}
+
+TEST_F(MainProgramTest, ReadingAFileAtStartThenQuitSavesUnderTheSameNameWhenNoNewOneIsWanted) {
+  install_package(package_with_definitions());
+  touch(dir / "mine.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n  0  0  3 123-45-6789\r\n^\r\n");
+  con.push_code('p');
+  con.push_code('y');
+  con.type_later("mine\r");
+  con.push_code_at(5000, 'q');
+  con.push_code_at(5000, 'n');  // not under a different name: saved as mine.dat
+  run();
+  EXPECT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "Ann");
+  EXPECT_TRUE(fs::exists(dir / "mine.bak"));
+  std::ifstream saved(dir / "mine.dat");
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("  0  0  3 123-45-6789"), std::string::npos) << text;
+  EXPECT_NE(con.text_at(24, 1, 80).find("Saving data"), std::string::npos) << con.text_at(24, 1, 80);
+  EXPECT_EQ(std::string(program->results.taxpayer_ssn.data()), "123-45-6789");
+}
+
+TEST_F(MainProgramTest, DecliningBothQuestionsSavesNothing) {
+  install_package(package_with_definitions());
+  con.push_code('t');
+  con.push_code('n');
+  con.set_idle_limit(50);
+  con.push_code_at(5000, 'q');
+  con.push_code_at(5000, 'n');
+  run();
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"form.pak"});
+}
+
+TEST_F(MainProgramTest, TerminationAfterStartupWritesTheEntriesToARecoveryFile) {
+  install_package(package_with_definitions());
+  con.push_code('p');
+  con.push_code('n');
+  con.set_idle_limit(3);
+  run();
+  store::set_value(program->store, 0, 0, 0, 0, 0, "Bea");
+  on_termination(*program, 1);
+  EXPECT_TRUE(fs::exists(dir / "fiscora-recovered.dat"));
+  EXPECT_FALSE(fs::exists(dir / "pform.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "fscorao.tmp"));
 }
 
 TEST(UnpackedFiles, OnlyTheRunsOwnFilesGoWhateverTheirCase) {
