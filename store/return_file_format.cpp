@@ -1,6 +1,8 @@
 #include "store/return_file_format.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdio>
 
 #include "store/text_lines.h"
@@ -17,14 +19,38 @@ std::string_view listed_text(std::string_view value) {
   return end == std::string_view::npos ? value : value.substr(0, end);
 }
 
-int field_count(const FieldStore& store, int section, int page) {
-  return std::clamp<int>(store.definitions[section].field_count[page], 0, kMaxFields);
+// The fields of one page as the writer walks them: each slot checked once
+// against the copy block (the loader's tables always pass).
+struct PageFields {
+  int count = 0;
+  std::array<int16_t, kMaxFields> offset{};
+  std::array<int16_t, kMaxFields> length{};  // -1: the slot is unusable
+};
+
+PageFields page_fields(const FieldStore& store, int section, int page) {
+  const SectionDefinition& def = store.definitions[section];
+  PageFields fields;
+  fields.count = std::clamp<int>(def.field_count[page], 0, kMaxFields);
+  for (int f = 0; f < fields.count; ++f) {
+    const int offset = def.offset[page][f];
+    const int length = def.length[page][f];
+    const bool usable = offset >= 0 && length >= 0 && offset + length + 1 <= kCopyBlockBytes;
+    fields.offset[f] = def.offset[page][f];
+    fields.length[f] = usable ? def.length[page][f] : int16_t{-1};
+  }
+  return fields;
 }
 
-bool block_holds_data(const FieldStore& store, int section, int page, int person, int copy) {
-  const int first = section == 1 ? 1 : 0;
-  for (int f = first; f < field_count(store, section, page); ++f) {
-    const std::string_view v = listed_text(value_view(store, section, page, person, copy, f));
+std::string_view field_text(const uint8_t* block, const PageFields& fields, int f) {
+  if (fields.length[f] < 0) return {};
+  const char* slot = reinterpret_cast<const char*>(block + fields.offset[f]);
+  if (slot[0] == '\0') return {};  // most slots: no value
+  return listed_text({slot, strnlen(slot, static_cast<size_t>(fields.length[f]))});
+}
+
+bool block_holds_data(const uint8_t* block, const PageFields& fields, int section) {
+  for (int f = section == 1 ? 1 : 0; f < fields.count; ++f) {
+    const std::string_view v = field_text(block, fields, f);
     if (!v.empty() && v != "0.00") return true;
   }
   return false;
@@ -60,18 +86,22 @@ bool write_return_data(const FieldStore& store, std::string& out) {
   bool header_written = false;
   for (int s = 0; s < kSections; ++s) {
     for (int p = 0; p < kPagesPerSection[s]; ++p) {
+      const PageFields fields = page_fields(store, s, p);
+      if (fields.count == 0) continue;
       bool page_started = false;
       for (int q = 0; q < kPersonsPerSection[s]; ++q) {
         for (int k = 0; k < kCopiesPerSection[s]; ++k) {
-          if (!block_holds_data(store, s, p, q, k)) continue;
+          const uint8_t* block =
+              store.buffer(s) + p * page_block_bytes(s) + q * kPersonStride + k * kCopyBlockBytes;
+          if (!block_holds_data(block, fields, s)) continue;
           if (!page_started) {
             if (header_written) out.append("^").append(kLineEnd);
             append_numbers(out, s, p);
             out.append(kLineEnd);
             page_started = header_written = true;
           }
-          for (int f = 0; f < field_count(store, s, p); ++f) {
-            const std::string_view v = listed_text(value_view(store, s, p, q, k, f));
+          for (int f = 0; f < fields.count; ++f) {
+            const std::string_view v = field_text(block, fields, f);
             if (v.empty() || v == "0.00" || v == "99") continue;
             append_numbers(out, q, k, f);
             out.append(" ").append(v).append(kLineEnd);
@@ -109,6 +139,9 @@ ReadOutcome read_return_data(FieldStore& store, std::string_view file_text, std:
 
     size_t pos = 0;
     if (header_expected) {
+      // An end-of-page line where a header belongs (the file without data)
+      // still leaves the header to come.
+      if (!text.empty() && text[0] == '^') continue;
       header_expected = false;
       page_known = number_word(text, pos, section) && number_word(text, pos, page) && section < kSections &&
                    page < kPagesPerSection[section];

@@ -38,6 +38,7 @@ struct ReadOutcome {
 // At most 2000 line pieces of at most 79 characters (plus the line end)
 // are read; a piece beginning with three blanks is ignored. After the
 // signature line:
+// - a "^" line where a header line is expected leaves it expected;
 // - a header line needs two numbers (digits only) as its first two words;
 //   without them, or for a page outside the store, the value lines up to
 //   the next "^" are skipped;

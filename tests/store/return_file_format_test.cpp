@@ -193,6 +193,15 @@ TEST_F(ReaderTest, HandWrittenFileWithCarriageReturnsAndIgnoredLines) {
             "^\r\n");
 }
 
+TEST_F(ReaderTest, FileWithoutDataAndDoubledEndOfPageLines) {
+  ReadOutcome outcome = read_return_data(store, "FSCORA92\r\n^\r\n", nullptr);
+  EXPECT_TRUE(outcome.accepted);
+  EXPECT_EQ(outcome.skipped, 0);
+  outcome = read_return_data(store, "FSCORA92\n^\n^\n  0  0\n  0  0  1 b\n^\n", nullptr);
+  EXPECT_EQ(outcome.skipped, 0);
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 1), "b");
+}
+
 TEST_F(ReaderTest, TextWithoutSignatureChangesNothing) {
   for (const char* file : {"", "fscora92\n  0  0\n  0  0  0 x\n", "FSCORA9\n", "\nFSCORA92\n", " FSCORA92\n"}) {
     SCOPED_TRACE(file);
