@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit and end-to-end tests, then
-# the unit tests once more built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds everything and runs every test: the unit and end-to-end tests, the
+# unit tests once more built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz targets for a short time.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -15,3 +15,6 @@ cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DFISCORA_SANI
 cmake --build "$top/build-sanitize" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs" -L unit
+
+# The readers of outside files under a fuzzer, for a short, bounded time.
+"$top/scripts/run_fuzzers.sh" 15
