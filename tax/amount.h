@@ -1,6 +1,8 @@
 // Reading amount and count texts of the field store.
 #pragma once
 
+#include <cstddef>
+
 namespace fiscora::tax {
 
 // The value of an amount text as the field input or the amount display
@@ -8,6 +10,10 @@ namespace fiscora::tax {
 // between digit groups, negatives in parentheses. Whatever cannot be read
 // counts as 0; never fails. Reads at most 15 characters of `text`.
 double parse_amount(const char* text);
+
+// The same for a text of at most `size` characters (it may end earlier
+// with a NUL); for values read straight from their store slot.
+double parse_amount(const char* text, size_t size);
 
 // The leading integer of a text (blanks skipped, optional sign, digits);
 // no digits gives 0. Saturates instead of overflowing.

@@ -124,29 +124,41 @@ int format_value(const ComputationResults& r, int block, int i, char* out, int c
 int format_amount(double amount, char* out, int capacity) {
   if (capacity <= 0) return 0;
   // Fast path: the amount in cents is within 3/8 of a whole number, so
-  // that whole number is what the correctly rounded "%.2f" shows (the cents
-  // product is off by at most 1/16 below 1e15).
+  // that whole number is what the correctly rounded "%.2f" shows (below
+  // 1e15 the cents product is off by at most 1/16).
   const double cents = amount * 100.0;
   if (std::isfinite(cents) && std::fabs(cents) < 1e15) {
-    const double whole = std::nearbyint(cents);
-    if (std::fabs(cents - whole) < 0.375) {
-      auto n = static_cast<long long>(std::fabs(whole));
-      char reversed[24];
-      int len = 0;
-      reversed[len++] = static_cast<char>('0' + n % 10);
-      n /= 10;
-      reversed[len++] = static_cast<char>('0' + n % 10);
-      n /= 10;
-      reversed[len++] = '.';
-      do {
-        reversed[len++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-      } while (n != 0);
-      if (std::signbit(amount)) reversed[len++] = '-';
-      int written = 0;
-      while (len > 0 && written + 1 < capacity) out[written++] = reversed[--len];
-      out[written] = '\0';
-      return written;
+    const auto whole = static_cast<long long>(cents >= 0 ? cents + 0.5 : cents - 0.5);
+    if (std::fabs(cents - static_cast<double>(whole)) < 0.375) {
+      static constexpr char kPairs[] =
+          "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+          "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+      char text[24];
+      int start = sizeof text;
+      unsigned long long n = static_cast<unsigned long long>(whole < 0 ? -whole : whole);
+      const unsigned fraction = static_cast<unsigned>(n % 100);
+      n /= 100;
+      text[--start] = kPairs[2 * fraction + 1];
+      text[--start] = kPairs[2 * fraction];
+      text[--start] = '.';
+      while (n >= 100) {
+        const unsigned pair = static_cast<unsigned>(n % 100);
+        n /= 100;
+        text[--start] = kPairs[2 * pair + 1];
+        text[--start] = kPairs[2 * pair];
+      }
+      if (n >= 10) {
+        text[--start] = kPairs[2 * n + 1];
+        text[--start] = kPairs[2 * n];
+      } else {
+        text[--start] = static_cast<char>('0' + n);
+      }
+      if (std::signbit(amount)) text[--start] = '-';
+      int length = static_cast<int>(sizeof text) - start;
+      if (length > capacity - 1) length = capacity - 1;
+      std::memcpy(out, text + start, static_cast<size_t>(length));
+      out[length] = '\0';
+      return length;
     }
   }
   const int n = std::snprintf(out, static_cast<size_t>(capacity), "%.2f", amount);

@@ -45,7 +45,7 @@ void add_signed(double amount, double& loss, double& gain) {
 }  // namespace
 
 void compute_capital_gains(const store::FieldStore& store, ComputationResults& results) {
-  const SectionReader in{store, kCapitalGainsSection};
+  const SectionReader<kCapitalGainsSection> in{store};
   auto& d = results.schedule_d_lines;
   d = {};
   int described_rows[4] = {};

@@ -43,7 +43,7 @@ void total_income_and_agi(ComputationResults& results) {
 }
 
 void compute_income(const store::FieldStore& store, ComputationResults& results) {
-  const SectionReader in{store, kIncomeSection};
+  const SectionReader<kIncomeSection> in{store};
   auto& lines = results.income_lines;
   auto& sched_b = results.schedule_b_lines;
   double& withheld = results.tax_lines[tax_line::tax_withheld];

@@ -8,7 +8,6 @@
 namespace fiscora::tax {
 namespace {
 
-constexpr int kPages = 12;
 constexpr int kCopies = 4;
 constexpr int kTotalField = 16;  // the total of a page's list, kept by data entry
 constexpr int kOtherMiscellaneousPage = 11;
@@ -30,7 +29,7 @@ constexpr Source kSources[] = {
 }  // namespace
 
 void compute_itemized(const store::FieldStore& store, ComputationResults& results) {
-  const SectionReader in{store, kDeductionsSection};
+  const SectionReader<kDeductionsSection> in{store};
   auto& a = results.schedule_a_lines;
   const double agi = results.computed_agi;
   a = {};
@@ -39,12 +38,10 @@ void compute_itemized(const store::FieldStore& store, ComputationResults& result
   a[22] = agi;
   a[23] = agi * kMiscellaneousFloorRate;
 
-  for (int page = 0; page < kPages; ++page) {
-    for (int copy = 0; copy < kCopies; ++copy) {
-      for (const Source& source : kSources) {
-        if (source.page == page) a[source.entry] += in.amount(page, 0, copy, source.field);
-      }
-    }
+  // Every entry has one source, so summing source by source adds each
+  // entry's copies in the same order as going page by page.
+  for (const Source& source : kSources) {
+    for (int copy = 0; copy < kCopies; ++copy) a[source.entry] += in.amount(source.page, 0, copy, source.field);
   }
 
   a[3] = std::max(a[0] - a[2], 0.0);

@@ -44,7 +44,7 @@ int months_of(std::string_view text) {
 }  // namespace
 
 void compute_personal(const store::FieldStore& store, ComputationResults& results) {
-  const SectionReader in{store, kPersonalSection};
+  const SectionReader<kPersonalSection> in{store};
 
   copy_text(results.taxpayer_ssn, in.text(kLabelPage, 0, 0, kTaxpayerSsnField));
   copy_text(results.spouse_ssn, in.text(kLabelPage, 0, 0, kSpouseSsnField));

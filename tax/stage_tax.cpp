@@ -16,7 +16,7 @@ constexpr int kPaymentsPage = 3;
 }  // namespace
 
 void compute_tax(const store::FieldStore& store, ComputationResults& results) {
-  const SectionReader in{store, kAdjustmentsSection};
+  const SectionReader<kAdjustmentsSection> in{store};
   auto& t = results.tax_lines;
   const double withheld = t[tax_line::tax_withheld];
   t = {};

@@ -18,24 +18,48 @@ inline constexpr int kCapitalGainsSection = 2;
 inline constexpr int kDeductionsSection = 3;
 inline constexpr int kAdjustmentsSection = 4;
 
+// Reads one section's values. It addresses the values by the store's
+// formula and checks each field against the page's definition tables as
+// store::valid_coordinates does, inline and with the section's dimensions
+// known when compiling, because the computation reads several hundred
+// values per pass.
+template <int Section>
 struct SectionReader {
-  const store::FieldStore& store;
-  int section;
+  static_assert(Section >= 0 && Section < store::kSections);
+  static constexpr int kPages = store::kPagesPerSection[Section];
+  static constexpr int kPersons = store::kPersonsPerSection[Section];
+  static constexpr int kCopies = store::kCopiesPerSection[Section];
+  static constexpr int kPageBlock = store::page_block_bytes(Section);
 
+  const store::FieldStore& store;
+  const char* values = reinterpret_cast<const char*>(store.buffer(Section));
+  const store::SectionDefinition& def = store.definitions[Section];
+
+  // The value slot of a field and the field's length; nullptr outside the store.
+  const char* slot(int page, int person, int copy, int field, size_t& length) const {
+    if (static_cast<unsigned>(page) >= kPages || static_cast<unsigned>(person) >= kPersons ||
+        static_cast<unsigned>(copy) >= kCopies || static_cast<unsigned>(field) >= store::kMaxFields ||
+        field >= def.field_count[page]) {
+      return nullptr;
+    }
+    // Negative entries become large as unsigned 16-bit values and fail too.
+    const unsigned offset = static_cast<uint16_t>(def.offset[page][field]);
+    const unsigned field_length = static_cast<uint16_t>(def.length[page][field]);
+    if (offset + field_length + 1 > store::kCopyBlockBytes) return nullptr;
+    length = field_length;
+    return values + page * kPageBlock + person * store::kPersonStride + copy * store::kCopyBlockBytes + offset;
+  }
   // The value text, at most the field's length.
   std::string_view text(int page, int person, int copy, int field) const {
-    if (!store::valid_coordinates(store, section, page, person, copy, field)) return {};
-    const char* slot = reinterpret_cast<const char*>(store.buffer(section)) +
-                       store::value_offset(store, section, page, person, copy, field);
-    return {slot, strnlen(slot, static_cast<size_t>(store.definitions[section].length[page][field]))};
+    size_t length = 0;
+    const char* t = slot(page, person, copy, field, length);
+    if (t == nullptr) return {};
+    return {t, strnlen(t, length)};
   }
   double amount(int page, int person, int copy, int field) const {
-    const std::string_view t = text(page, person, copy, field);
-    char copy_of_text[16];
-    const size_t n = t.size() < sizeof copy_of_text - 1 ? t.size() : sizeof copy_of_text - 1;
-    std::memcpy(copy_of_text, t.data(), n);
-    copy_of_text[n] = '\0';
-    return parse_amount(copy_of_text);
+    size_t length = 0;
+    const char* t = slot(page, person, copy, field, length);
+    return t == nullptr ? 0.0 : parse_amount(t, length);
   }
   bool is_x(int page, int person, int copy, int field) const { return text(page, person, copy, field) == "X"; }
 };
