@@ -104,9 +104,6 @@ struct ComputationResults {
   std::array<Mark, 2> additional_tax_marks{};
 };
 
-// The program's one record of computed results.
-extern ComputationResults computation_results;
-
 inline bool is_marked(const Mark& mark) { return mark[0] == 'X'; }
 inline void set_mark(Mark& mark, bool on) { mark = on ? Mark{'X', '\0'} : Mark{}; }
 
