@@ -15,7 +15,8 @@ constexpr int kMaxLine = kLineBufferBytes - 1;
 char upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 }  // namespace
 
-const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_col, int end_col) {
+const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_col, int end_col,
+                       bool discard_waiting) {
   auto& scr = tk.screen();
   auto& buffer = tk.line_buffer;
   buffer.fill('\0');
@@ -27,7 +28,7 @@ const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_
   scr.set_cursor_visible(true);
   const int start = scr.col();
   // What was typed before the prompt appeared is not part of the answer.
-  tk.console.discard_input(true);
+  if (discard_waiting) tk.console.discard_input(true);
 
   const int limit = std::min(end_col - first_col, kMaxLine);
   int i = 0;

@@ -46,6 +46,14 @@ TEST_F(LineInputTest, KeysTypedBeforeThePromptAppearedAreDropped) {
   EXPECT_EQ(name_prompt(), "ok");
 }
 
+TEST_F(LineInputTest, AFieldEntryKeepsTheKeysAlreadyWaiting) {
+  // The entry's first key comes back from the field navigation, the rest
+  // was typed ahead.
+  con.push_back_char('J');
+  con.type("ohn\r");
+  EXPECT_STREQ(line_input(tk, "", 10, 5, 25, false), "John");
+}
+
 TEST_F(LineInputTest, FunctionKeysAddNothing) {
   con.type_later("a");
   con.push_code_later(315);  // F1: 0 and its scan code
