@@ -1,0 +1,162 @@
+#include "entry/field_input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "entry/page_copy.h"
+#include "screen/drawing.h"
+#include "screen/line_input.h"
+
+namespace fiscora::entry {
+
+FieldInputResults field_input_results;
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+// Social security numbers take their dashes after the third and fifth digit.
+constexpr int kSsnDashes = 2;
+constexpr int kSsnBlanks = 11;
+constexpr int kAmountBlanks = 9;
+constexpr int kMaxLine = screen::kLineBufferBytes - 1;
+
+template <size_t N>
+void copy_text(std::array<char, N>& to, std::string_view from) {
+  const size_t n = std::min(from.size(), N - 1);
+  std::memcpy(to.data(), from.data(), n);
+  to[n] = '\0';
+}
+
+bool only_chars(std::string_view text, std::string_view admitted) {
+  return text.find_first_not_of(admitted) == std::string_view::npos;
+}
+
+struct FieldPlace {
+  int row;        // screen row of the field's first character
+  int col;        // screen column of it
+  int width;      // input width
+};
+
+// Reads a line in the field's area. Nothing typed is dropped: the entry
+// began with a key the user typed, and the keys after it belong to it.
+std::string_view read_line(screen::Toolkit& tk, const FieldPlace& place) {
+  const int width = std::clamp(place.width, 0, kMaxLine);
+  const int end_col = std::min(place.col + width, platform::kScreenCols + 1);
+  tk.screen().set_text_color(1);
+  tk.screen().set_background(7);
+  return screen::line_input(tk, "", place.row, place.col, std::max(end_col, place.col), false);
+}
+
+// Writes text at the field's place in the standard text window.
+void put_at_field(screen::Toolkit& tk, const FieldPlace& place, int offset, std::string_view text) {
+  screen::set_standard_window(tk);
+  tk.screen().set_text_color(1);
+  tk.screen().set_background(7);
+  put_clipped(tk, place.row - kWindowTop + 1, place.col - kWindowLeft + 1 + offset, text);
+}
+
+int input_alpha(screen::Toolkit& tk, FieldInputResults& results, const FieldPlace& place) {
+  const std::string_view text = read_line(tk, place);
+  if (!text.empty() && text[0] == kEscape) return -1;
+  copy_text(results.alpha, text);
+  return 0;
+}
+
+int input_number(screen::Toolkit& tk, FieldInputResults& results, FieldPlace place, bool ssn) {
+  if (ssn) {
+    put_at_field(tk, place, 0, blanks(kSsnBlanks));
+    place.width = std::clamp(place.width - kSsnDashes, 0, kMaxLine - kSsnDashes);
+  }
+  std::string_view text;
+  for (;;) {
+    text = read_line(tk, place);
+    if (!text.empty() && text[0] == kEscape) return -1;
+    if (only_chars(text, "0123456789")) break;
+  }
+  if (!ssn) {
+    copy_text(results.number, text);
+    return 0;
+  }
+  // Dashes after the third and the fifth digit, as far as the digits go.
+  char formatted[screen::kLineBufferBytes + kSsnDashes];
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    formatted[n++] = text[i];
+    if (i == 2 || i == 4) formatted[n++] = '-';
+  }
+  copy_text(results.number, std::string_view(formatted, n));
+  put_at_field(tk, place, 0, results.number.data());
+  return 0;
+}
+
+int input_check(screen::Toolkit& tk, FieldInputResults& results, FieldPlace place) {
+  place.width = 1;
+  std::string_view text;
+  for (;;) {
+    text = read_line(tk, place);
+    if (!text.empty() && text[0] == kEscape) return -1;
+    if (text.empty() || text == "X" || text == "x") break;
+  }
+  copy_text(results.check, text.empty() ? "" : "X");
+  put_at_field(tk, place, 0, results.check.data());
+  return 0;
+}
+
+int input_amount(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& format, FieldPlace place,
+                 int length) {
+  place.width = std::min(place.width, kAmountInputChars);
+  const char* shown = nullptr;
+  for (;;) {
+    // The amount is read into a buffer of its own, as long as the input.
+    std::array<char, kAmountInputChars + 1> typed{};
+    copy_text(typed, read_line(tk, place));
+    const std::string_view text(typed.data());
+    if (!text.empty() && text[0] == kEscape) return -1;
+    if (!only_chars(text, "-0123456789.")) continue;
+    shown = format_amount(format, text);
+    if (std::fabs(format.last_amount) >= kAmountLimit) continue;
+    if (static_cast<int>(std::strlen(shown)) > length) continue;
+    break;
+  }
+  copy_text(results.amount, shown);
+  const std::string_view accepted(results.amount.data());
+  put_at_field(tk, place, 0, blanks(std::max(kAmountBlanks, place.width)));
+  const int shift = (accepted[0] == '(' ? 12 : 11) - static_cast<int>(accepted.size());
+  put_at_field(tk, place, shift, accepted);
+  return 0;
+}
+
+}  // namespace
+
+const char* accepted_text(const FieldInputResults& results, std::string_view type) {
+  if (type == "number" || type == "ssnumber") return results.number.data();
+  if (type == "check") return results.check.data();
+  if (type == "amount") return results.amount.data();
+  return results.alpha.data();
+}
+
+int field_input(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& format, std::string_view type,
+                int row, int col, int length) {
+  tk.drawing.current_text_colour = 1;
+  length = std::max(length, 0);
+  const FieldPlace place{row, col, length};
+  int result;
+  if (type == "number") {
+    result = input_number(tk, results, place, false);
+  } else if (type == "ssnumber") {
+    result = input_number(tk, results, place, true);
+  } else if (type == "check") {
+    result = input_check(tk, results, place);
+  } else if (type == "amount") {
+    result = input_amount(tk, results, format, place, length);
+  } else {
+    result = input_alpha(tk, results, place);
+  }
+  screen::set_standard_window(tk);
+  tk.screen().set_text_color(1);
+  tk.screen().set_background(7);
+  return result;
+}
+
+}  // namespace fiscora::entry
