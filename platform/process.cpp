@@ -11,7 +11,7 @@
 namespace fiscora::platform {
 
 ChildResult run_child_process(const std::string& program, const std::vector<std::string>& args,
-                              const std::string& output_path) {
+                              const std::string& output_path, const std::string& working_directory) {
   ChildResult result;
   const int out = ::open(output_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (out < 0) {
@@ -28,6 +28,7 @@ ChildResult run_child_process(const std::string& program, const std::vector<std:
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out, 1);
   posix_spawn_file_actions_adddup2(&actions, out, 2);
+  if (!working_directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_directory.c_str());
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -62,6 +63,16 @@ ChildResult run_child_process(const std::string& program, const std::vector<std:
   result.started = true;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+std::string executable_directory() {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  path[length] = '\0';
+  std::string directory(path, static_cast<size_t>(length));
+  const size_t slash = directory.rfind('/');
+  return slash == std::string::npos ? "" : directory.substr(0, slash == 0 ? 1 : slash);
 }
 
 }  // namespace fiscora::platform

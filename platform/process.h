@@ -10,7 +10,13 @@ namespace fiscora::platform {
 
 // Runs `program` (no search along PATH) with `args`, standard input from
 // /dev/null, standard output and error appended to `output_path`, and waits.
+// With a `working_directory` the child runs there; a relative `program` is
+// then found from there, while `output_path` is opened by the caller.
 ChildResult run_child_process(const std::string& program, const std::vector<std::string>& args,
-                              const std::string& output_path);
+                              const std::string& output_path, const std::string& working_directory = "");
+
+// The directory that holds the running program's executable, or "" when
+// the system does not tell.
+std::string executable_directory();
 
 }  // namespace fiscora::platform
