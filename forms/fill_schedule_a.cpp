@@ -1,0 +1,153 @@
+#include "forms/fill_schedule_a.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "forms/placements.h"
+
+namespace fiscora::forms {
+
+namespace {
+
+constexpr int kDeductionsSection = 3;
+
+struct AmountPlacement {
+  int16_t line;
+  int16_t edge;
+};
+constexpr int16_t L = kLeftColumn;
+constexpr int16_t I = kInnerColumn;
+constexpr int16_t R = kRightColumn;
+
+// `schedule_a_lines` entries 0 to 26: Schedule A lines 1 to 26.
+constexpr std::array<AmountPlacement, tax::kScheduleALines> kAmounts{{
+    {9, I},  {11, L}, {12, I}, {14, R}, {17, I}, {18, I}, {22, I}, {23, R}, {27, I},
+    {35, I}, {37, I}, {39, I}, {40, R}, {46, I}, {48, I}, {49, I}, {50, R}, {54, R},
+    {58, R}, {66, I}, {71, I}, {72, I}, {74, L}, {75, I}, {77, R}, {82, R}, {90, R},
+}};
+
+constexpr int kNameLine = 5;
+// Payees of home mortgage interest not reported on Form 1098.
+constexpr int kPayeeEntry = 9;
+constexpr int kPayeePage = 5;
+constexpr int kPayeeFirstLine = 32;
+constexpr int kPayeeCol = 7;
+constexpr int kPayeeHighlightWidth = 34;
+constexpr int kCopies = 4;
+// Lines just above the amounts the sheets list.
+constexpr std::array<int16_t, 4> kSheetReferenceLines{21, 65, 70, 81};
+
+struct Sheet {
+  const char* title;
+  int16_t entry;  // of `schedule_a_lines`
+  int16_t page;   // the Deductions list page
+  int16_t rows;   // per copy
+};
+constexpr std::array<Sheet, 4> kSheets{{
+    {"SHEET A-1: LIST OF OTHER TAXES YOU PAID:", 6, 3, 8},
+    {"SHEET A-2: LIST OF UNREIMBURSED EMPLOYEE EXPENSES:", 19, 9, 8},
+    {"SHEET A-3: LIST OF OTHER EXPENSES:", 20, 10, 8},
+    {"SHEET A-4: LIST OF OTHER MISCELLANEOUS DEDUCTIONS:", 25, 11, 4},
+}};
+constexpr int kTitleCol = 2;
+constexpr int kDescriptionCol = 7;
+constexpr int kItemAmountLastCol = 39;
+constexpr int kTotalCol = 57;
+// A sheet line is one character shorter than a line read from a template.
+constexpr int kSheetLineChars = 78;
+// Every sheet ends with the line of "=" and the new end mark.
+constexpr int kClosingLines = 2;
+
+// A new blank sheet line behind the last one; false when the slots are full.
+bool append_line(TemplateBuffer& buffer) {
+  if (buffer.line_count >= kTemplateSlots) return false;
+  auto& slot = buffer.slots[static_cast<size_t>(buffer.line_count)];
+  slot.fill(' ');
+  slot[kSheetLineChars] = '\0';
+  slot[kSheetLineChars + 1] = '\0';
+  ++buffer.line_count;
+  return true;
+}
+
+void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax::ComputationResults& results,
+                   TemplateBuffer& buffer, HighlightTable& highlights) {
+  // The end mark becomes the title line: a page mark, so that the sheet
+  // starts a page of its own on paper.
+  const int title_line = buffer.line_count - 1;
+  auto& title = buffer.slots[static_cast<size_t>(title_line)];
+  const int title_length = static_cast<int>(buffer.line(title_line).size());
+  for (int c = 1; c < title_length; ++c) title[static_cast<size_t>(c)] = ' ';
+  put_text(buffer, title_line, kTitleCol, sheet.title);
+
+  for (int copy = 0; copy < kCopies; ++copy) {
+    for (int row = 0; row < sheet.rows; ++row) {
+      int row_line = -1;
+      for (int m = 0; m < 2; ++m) {
+        const std::string_view text = field(store, kDeductionsSection, sheet.page, 0, copy, 2 * row + m);
+        if (text.empty()) continue;
+        if (row_line < 0) {
+          // Rows that would leave no room for the sheet's closing lines are dropped.
+          if (buffer.line_count + kClosingLines >= kTemplateSlots || !append_line(buffer)) continue;
+          row_line = buffer.line_count - 1;
+        }
+        if (m == 0) {
+          put_text(buffer, row_line, kDescriptionCol, text);
+        } else {
+          put_right(buffer, row_line, kItemAmountLastCol, text);
+        }
+        highlights.add(row_line, 1, kFullLineWidth, true);
+      }
+    }
+  }
+
+  AmountText amount{};
+  std::array<char, 48> total{};
+  std::snprintf(total.data(), total.size(), "Total%14s", amount_text(results.schedule_a_lines[sheet.entry], amount));
+  put_text(buffer, buffer.line_count - 1, kTotalCol, total.data());
+
+  append_line(buffer);
+  std::array<char, kSheetLineChars - 1> rule{};
+  rule.fill('=');
+  put_text(buffer, buffer.line_count - 1, 1, std::string_view(rule.data(), rule.size()));
+  append_line(buffer);
+  auto& end_mark = buffer.slots[static_cast<size_t>(buffer.line_count - 1)];
+  end_mark[0] = kMarkerChar;
+  end_mark[1] = kMarkerChar;
+}
+
+}  // namespace
+
+int fill_schedule_a(const store::FieldStore& store, const tax::ComputationResults& results, TemplateBuffer& buffer,
+                    HighlightTable& highlights) {
+  highlights.clear();
+  const auto& lines = results.schedule_a_lines;
+
+  for (size_t i = 0; i < kAmounts.size(); ++i) {
+    put_amount(buffer, kAmounts[i].line, kAmounts[i].edge, lines[i]);
+    highlights.add(kAmounts[i].line, kAmounts[i].edge - 12, 14);
+  }
+
+  put_schedule_name_line(buffer, kNameLine, store, results);
+
+  for (int k = 0; k < kCopies; ++k) {
+    highlights.add(kPayeeFirstLine + k, kPayeeCol, kPayeeHighlightWidth);
+    if (lines[kPayeeEntry] == 0.0) continue;
+    put_text(buffer, kPayeeFirstLine + k, kPayeeCol, field(store, kDeductionsSection, kPayeePage, 0, k, 0));
+  }
+  highlights.add_full_line(kNameLine);
+  for (int16_t line : kSheetReferenceLines) highlights.add_full_line(line);
+
+  // The sheets go behind the form, each in place of the end mark; a
+  // template without its end mark, or without room for a sheet's title
+  // and closing lines, gets no sheets.
+  for (const Sheet& sheet : kSheets) {
+    if (lines[sheet.entry] == 0.0) continue;
+    const int n = buffer.line_count;
+    if (n < 1 || !buffer.is_end_mark(n - 1) || n + kClosingLines > kTemplateSlots) continue;
+    produce_sheet(sheet, store, results, buffer, highlights);
+  }
+  return 0;
+}
+
+}  // namespace fiscora::forms

@@ -1,0 +1,36 @@
+// The printed transfer copy of a form: its lines as they stand in the
+// template buffer, every page ended by two empty lines, the footer and a
+// form feed, every page after a page mark begun with two empty lines and
+// the four heading lines. Code page 437 bytes, one form per print job.
+#pragma once
+
+#include <string>
+
+#include "forms/template_buffer.h"
+#include "store/field_store.h"
+#include "tax/computation_results.h"
+
+namespace fiscora::forms {
+
+inline constexpr const char* kTransferFooter = "*** TRANSFER FORM NOT TO BE FILED WITH THE IRS ***";
+inline constexpr char kFormFeed = '\f';
+
+// Appends what template line `line` prints: an ordinary line as it stands
+// (column 0 included) and a line feed; at a page mark the footer and form
+// feed and then, unless it is the end mark, two empty lines, the heading
+// lines `heading_start` .. `heading_start` + 3 and the page-mark line with
+// a blank for its "^".
+void append_print_line(const TemplateBuffer& buffer, int heading_start, int line, std::string& out);
+
+// Appends the whole form: lines 0 .. line count - 1.
+void append_form_printout(const TemplateBuffer& buffer, int heading_start, std::string& out);
+
+// Exactly the bytes the viewer prints for form `form_index` (0 Form 1040,
+// 1 Schedule A, 2 Schedule B, 3 Schedule D): its template read from
+// `template_dir`, filled in from `store` and `results`, printed into
+// `out`. False (and `out` unchanged) when there is no such form or its
+// template cannot be opened.
+bool print_form_text(int form_index, const char* template_dir, const store::FieldStore& store,
+                     const tax::ComputationResults& results, std::string& out);
+
+}  // namespace fiscora::forms

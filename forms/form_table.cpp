@@ -1,0 +1,39 @@
+#include "forms/form_table.h"
+
+#include <cstdio>
+
+#include "forms/fill_1040.h"
+#include "forms/fill_schedule_a.h"
+#include "forms/fill_schedule_b.h"
+#include "forms/fill_schedule_d.h"
+
+namespace fiscora::forms {
+
+const std::array<FormEntry, kForms> kFormTable{{
+    {"F104092.TMP", fill_1040, 0},
+    {"SCHEDA92.TMP", fill_schedule_a, 0},
+    {"SCHEDB92.TMP", fill_schedule_b, 4},
+    {"SCHEDD92.TMP", fill_schedule_d, 0},
+}};
+
+int heading_start(int form_index) {
+  if (form_index < 0 || form_index >= kForms) return 0;
+  return kFormTable[static_cast<size_t>(form_index)].heading_start;
+}
+
+int load_form(int form_index, const char* template_dir, const store::FieldStore& store,
+              const tax::ComputationResults& results, FilledForm& form) {
+  form.lines.clear();
+  form.highlights.clear();
+  if (form_index < 0 || form_index >= kForms) return -1;
+  const FormEntry& entry = kFormTable[static_cast<size_t>(form_index)];
+  std::array<char, 4096> path{};
+  const char* dir = template_dir != nullptr && template_dir[0] != '\0' ? template_dir : ".";
+  const int n = std::snprintf(path.data(), path.size(), "%s/%s", dir, entry.template_file);
+  if (n < 0 || static_cast<size_t>(n) >= path.size()) return -1;
+  if (load_template_file(path.data(), form.lines) < 0) return -1;
+  entry.fill_in(store, results, form.lines, form.highlights);
+  return 0;
+}
+
+}  // namespace fiscora::forms

@@ -1,0 +1,45 @@
+// The four return forms in their order: Form 1040, Schedules A, B and D,
+// each with its template file, its fill-in and the template lines that
+// head every printed page. Form index 4 stands for leaving the forms.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "forms/highlight_table.h"
+#include "forms/template_buffer.h"
+#include "store/field_store.h"
+#include "tax/computation_results.h"
+
+namespace fiscora::forms {
+
+inline constexpr int kForms = 4;
+inline constexpr int kLastForm = kForms - 1;
+inline constexpr int kLeaveForms = 4;
+
+using FillIn = int (*)(const store::FieldStore&, const tax::ComputationResults&, TemplateBuffer&, HighlightTable&);
+
+struct FormEntry {
+  const char* template_file;
+  FillIn fill_in;
+  int16_t heading_start;  // the first of the four heading lines
+};
+
+extern const std::array<FormEntry, kForms> kFormTable;
+
+// A form ready to be shown or printed.
+struct FilledForm {
+  TemplateBuffer lines;
+  HighlightTable highlights;
+};
+
+// The heading start of a form: 4 for Schedule B, else 0.
+int heading_start(int form_index);
+
+// Reads the template of form `form_index` from `template_dir` and fills it
+// in. Returns 0; -1 when there is no such form or its template cannot be
+// opened, which leaves the form empty (no lines, no highlights).
+int load_form(int form_index, const char* template_dir, const store::FieldStore& store,
+              const tax::ComputationResults& results, FilledForm& form);
+
+}  // namespace fiscora::forms
