@@ -155,8 +155,10 @@ struct Navigator {
         }
         default: break;
       }
-      // Other function, cursor and keypad keys have nothing to say here.
-      if (key > 255) continue;
+      // Other function, cursor and keypad keys have nothing to say here,
+      // and a page without fields (its definition file was missing) takes
+      // no typing.
+      if (key > 255 || last < first) continue;
       tk.console.push_back_char(key & 0xFF);
       return n;
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "entry/section_editor.h"
 #include "main/main_screen.h"
 #include "main/startup.h"
 #include "main/unpacked_files.h"
@@ -15,17 +16,21 @@ namespace fiscora::app {
 
 namespace {
 
-// Hands a choice to the section editor or the form viewer. Until those
-// screens exist a choice leads back to the main menu.
+// Hands the choice to the section editor or the form viewer until one of
+// them sends the user back to the main menu. Until the form viewer exists
+// its choice leads back to the main menu.
 void dispatch(Program& program) {
   MainState& state = program.main;
   for (;;) {
     ++state.dispatch_count;
-    if (state.current_selection >= 0 && state.current_selection <= kSelectionForms) {
+    if (state.current_selection >= 0 && state.current_selection < kSelectionForms) {
+      (void)entry::section_editor(program.ui, program.store, program.results, state.current_selection,
+                                  state.current_selection);
+    } else if (state.current_selection == kSelectionForms) {
       state.current_selection = kSelectionQuit;
-      continue;
+    } else {
+      break;
     }
-    break;
   }
 }
 

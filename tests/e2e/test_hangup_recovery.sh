@@ -11,7 +11,7 @@ e2e_wait_for "Do want to use an existing data file? (Y/N):"
 e2e_keys y
 e2e_wait_for "Enter [path], name of file (no extension):"
 e2e_keys mine Enter
-e2e_wait_for "Make a selection"
+e2e_wait_for "<ARROWS>, <ENTER> next field"
 
 e2e_tmux kill-session -t e2e
 for _ in $(seq 100); do
@@ -30,6 +30,10 @@ e2e_wait_for "Do want to use an existing data file? (Y/N):"
 e2e_keys y
 e2e_wait_for "Enter [path], name of file (no extension):"
 e2e_keys fiscora-recovered Enter
+e2e_wait_for "<ARROWS>, <ENTER> next field"
+e2e_keys F10
+sleep 0.2
+e2e_keys m
 e2e_wait_for "Make a selection"
 e2e_keys q
 e2e_wait_for "under a different file name? (Y/N):"

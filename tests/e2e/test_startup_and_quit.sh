@@ -13,6 +13,11 @@ for f in fscorao.tmp pform.tmp iform.tmp cform.tmp dform.tmp tform.tmp; do
 done
 grep -q "pform.tmp" "$E2E_DIR/fscorao.tmp" || e2e_fail "the start-up log lacks the package's output"
 e2e_keys n
+# Personal Information opens; the menu key and " Main " lead back.
+e2e_wait_for "<ARROWS>, <ENTER> next field"
+e2e_keys F10
+sleep 0.2
+e2e_keys m
 e2e_wait_for "Make a selection"
 e2e_keys q
 # Without data entered the save question may come; decline it.

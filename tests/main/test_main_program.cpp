@@ -49,6 +49,11 @@ struct MainProgramTest : ::testing::Test {
     } catch (const platform::ScriptExhausted&) {
     }
   }
+  // From a section editor back to the main menu: the menu key, then " Main ".
+  void leave_editor_at(uint64_t ms) {
+    con.push_code_at(ms, 552);
+    con.push_code_at(ms, 'm');
+  }
   static void touch(const fs::path& path, const std::string& text = "x") { std::ofstream(path) << text; }
   // A form package that writes the files it is given and logs a line.
   void install_package(const std::string& script_body) {
@@ -116,8 +121,10 @@ TEST_F(MainProgramTest, FirstChoiceRunsThePackageIntoTheLogAndQuitDeletesExactly
       "schedd92.tmp; do echo x > $f; echo \"extracting: $f\"; done\n");
   con.push_code('i');  // Income: the first-time start-up runs
   con.push_code('n');  // no existing data file
-  con.push_code('q');  // back at the menu: Quit
-  con.push_code('n');  // do not save
+  con.push_code('x');  // no filing status yet: a key, and Personal Information opens
+  leave_editor_at(100);
+  con.push_code_at(100, 'q');  // back at the menu: Quit
+  con.push_code_at(100, 'n');  // do not save
   run();
   // The package ran with its own name, the password and -o.
   EXPECT_NE(program->main.dispatch_count, 0);
@@ -154,10 +161,12 @@ TEST_F(MainProgramTest, PackageThatCannotStartShowsTheReasonAndEnds) {
 
 TEST_F(MainProgramTest, MenuOpensOnItsFirstItemAgainAfterAChoice) {
   install_package("exit 0\n");
-  con.push_code(336);  // Down to Income
+  con.push_code(336);  // Down to Capital Gains
   con.push_code(336);
   con.push_code(13);
   con.push_code('n');
+  con.push_code('x');  // the start check's key: Personal Information opens
+  leave_editor_at(100);
   con.set_idle_limit(3);
   run();
   EXPECT_EQ(con.screen().at(10, 31).fg, 15);  // (P)ersonal Information current again
@@ -178,6 +187,7 @@ TEST_F(MainProgramTest, ReadingAFileAtStartThenQuitSavesUnderTheSameNameWhenNoNe
   con.push_code('p');
   con.push_code('y');
   con.type_later("mine\r");
+  leave_editor_at(5000);        // Personal Information opens first
   con.push_code_at(5000, 'q');
   con.push_code_at(5000, 'n');  // not under a different name: saved as mine.dat
   run();
@@ -194,7 +204,8 @@ TEST_F(MainProgramTest, DecliningBothQuestionsSavesNothing) {
   install_package(package_with_definitions());
   con.push_code('t');
   con.push_code('n');
-  con.set_idle_limit(50);
+  con.push_code('x');  // no filing status: a key, and Personal Information opens
+  leave_editor_at(5000);
   con.push_code_at(5000, 'q');
   con.push_code_at(5000, 'n');
   run();
@@ -208,7 +219,7 @@ TEST_F(MainProgramTest, TerminationAfterStartupWritesTheEntriesToARecoveryFile) 
   con.push_code('p');
   con.push_code('n');
   con.set_idle_limit(3);
-  run();
+  run();  // stops in the Personal Information editor
   store::set_value(program->store, 0, 0, 0, 0, 0, "Bea");
   on_termination(*program, 1);
   EXPECT_TRUE(fs::exists(dir / "fiscora-recovered.dat"));
