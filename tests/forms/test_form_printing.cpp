@@ -84,3 +84,49 @@ TEST(FormPrinting, PrintFormTextUsesTheFormsTemplateAndHeading) {
 
 }  // namespace
 }  // namespace fiscora::forms
+
+namespace fiscora::forms {
+namespace {
+
+// The delivered templates, filled in from a computed return with all four
+// Schedule A sheets: every page ends with the footer and a form feed.
+TEST(FormPrinting, DeliveredTemplatesPrintWholePages) {
+  testing::Return ret;
+  ret.joint_return();
+  ret.set(1, 0, 0, 0, 3, "52,000.00");
+  ret.set(1, 1, 0, 0, 1, "FIRST BANK");
+  ret.set(1, 1, 0, 0, 2, "310.00");
+  ret.set(2, 0, 0, 0, 0, "100 SH XYZ");
+  ret.set(2, 0, 0, 0, 3, "3,000.00");
+  ret.set(2, 0, 0, 0, 6, "3,600.00");
+  for (int page : {3, 9, 10, 11}) {
+    ret.set(3, page, 0, 0, 0, "ITEM");
+    ret.set(3, page, 0, 0, 1, "900.00");
+    ret.set(3, page, 0, 0, 16, "900.00");
+  }
+  ret.compute();
+  const std::string dir = std::string(FISCORA_SOURCE_DIR) + "/data";
+  for (int form = 0; form < kForms; ++form) {
+    std::string out;
+    ASSERT_TRUE(print_form_text(form, dir.c_str(), *ret.store, ret.results, out)) << form;
+    FilledForm filled;
+    ASSERT_EQ(load_form(form, dir.c_str(), *ret.store, ret.results, filled), 0);
+    int marks = 0;
+    for (int line = 0; line < filled.lines.line_count; ++line) marks += filled.lines.is_page_mark(line);
+    size_t footers = 0;
+    for (size_t at = out.find(kTransferFooter); at != std::string::npos; at = out.find(kTransferFooter, at + 1))
+      ++footers;
+    EXPECT_EQ(footers, static_cast<size_t>(marks)) << form;
+    EXPECT_TRUE(filled.lines.is_end_mark(filled.lines.line_count - 1)) << form;
+    EXPECT_EQ(out.back(), '\f') << form;
+    // Each of Schedule A's four sheets adds a page.
+    TemplateBuffer blank;
+    load_template_file((dir + "/" + kFormTable[static_cast<size_t>(form)].template_file).c_str(), blank);
+    int blank_marks = 0;
+    for (int line = 0; line < blank.line_count; ++line) blank_marks += blank.is_page_mark(line);
+    EXPECT_EQ(marks, blank_marks + (form == 1 ? 4 : 0)) << form;
+  }
+}
+
+}  // namespace
+}  // namespace fiscora::forms

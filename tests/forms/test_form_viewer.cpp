@@ -1,0 +1,365 @@
+// The form viewer on the in-memory console: entry check, drawing with the
+// highlight pass, scrolling by keys and the scroll bar, held buttons,
+// switching forms by Escape, tabs and menu mode, and printing.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "forms/form_printing.h"
+#include "forms/form_table.h"
+#include "forms/form_viewer.h"
+#include "platform/memory_console.h"
+#include "screen/drawing.h"
+#include "screen/input.h"
+#include "tests/forms/forms_fixture.h"
+#include "tests/support/screen_checks.h"
+
+namespace fiscora::forms {
+namespace {
+
+using testing::ScratchDir;
+
+constexpr int kUp = 328, kDown = 336, kPageUp = 329, kPageDown = 337, kMenu = 552, kF1 = 315, kEscape = 27;
+constexpr int kEnter = 13, kRight = 333;
+
+// The in-memory console with a printer whose status follows a script, one
+// entry per query (the last entry stays).
+struct TestConsole : platform::MemoryConsole {
+  std::vector<uint8_t> printer_statuses;
+  int printer_queries = 0;
+  uint8_t printer_status() override {
+    ++printer_queries;
+    if (printer_statuses.empty()) return MemoryConsole::printer_status();
+    return printer_statuses[std::min(static_cast<size_t>(printer_queries - 1), printer_statuses.size() - 1)];
+  }
+};
+
+bool testing_colours(const platform::MemoryConsole& con, int row, int col, int length, int fg, int bg) {
+  return ::fiscora::testing::colours_are(con, row, col, length, fg, bg);
+}
+
+// A template whose line i reads "<tag>-<i>" from column 1 and is otherwise
+// blank; the lines `marks` are page marks.
+std::string numbered_template(const std::string& tag, int lines, const std::set<int>& marks = {}) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    std::string line = (marks.contains(i) ? "^" : " ") + tag + "-" + std::to_string(i);
+    text += line + std::string(78 - line.size(), ' ') + "\n";
+  }
+  return text + "^^\n";
+}
+
+struct FormViewer : ::testing::Test {
+  TestConsole con;
+  screen::Toolkit tk{con};
+  testing::Return ret;
+  ScratchDir scratch;
+  int16_t selection = 5;
+  bool exhausted = false;
+
+  void SetUp() override {
+    con.screen().set_wrap(false);
+    con.set_idle_limit(40);
+    screen::MouseEvent event;
+    screen::mouse_position(tk, event);  // the mouse is set up before anything is scripted
+    ret.single_taxpayer();
+    tax::compute_section(0, *ret.store, ret.results);
+    templates({230, 100, 80, 305});
+  }
+  void templates(std::array<int, 4> lines) {
+    const char* tags[] = {"F1040", "SCHA", "SCHB", "SCHD"};
+    for (int f = 0; f < kForms; ++f) scratch.write(kFormTable[static_cast<size_t>(f)].template_file,
+                                                   numbered_template(tags[f], lines[static_cast<size_t>(f)]));
+  }
+  void keys(std::initializer_list<int> codes) {
+    for (int code : codes) con.push_code(code);
+  }
+  // Runs the viewer until it returns or the script is used up.
+  void run() {
+    try {
+      EXPECT_EQ(form_viewer(tk, *ret.store, ret.results, selection, scratch.dir().c_str()), 0);
+    } catch (const platform::ScriptExhausted&) {
+      exhausted = true;
+    }
+  }
+  // The filled-in form as the viewer holds it.
+  FilledForm form(int index) {
+    FilledForm f;
+    load_form(index, scratch.dir().c_str(), *ret.store, ret.results, f);
+    return f;
+  }
+  std::string row(int screen_row) const { return con.text_at(screen_row, 3, 76); }
+  // True when the window shows form `index` from line `top`, every row.
+  ::testing::AssertionResult shows(int index, int top) {
+    const FilledForm f = form(index);
+    for (int r = 0; r < 21; ++r) {
+      std::string expected(76, ' ');
+      const std::string_view line = f.lines.line(top + r);
+      if (top + r < f.lines.line_count && !f.lines.is_end_mark(top + r))
+        expected = std::string(line.substr(1, 76));
+      if (row(3 + r) != expected)
+        return ::testing::AssertionFailure() << "row " << 3 + r << ": \"" << row(3 + r) << "\" expected \""
+                                             << expected << "\"";
+    }
+    return ::testing::AssertionSuccess();
+  }
+  int thumb_row() const {
+    int found = 0;
+    for (int r = 3; r <= 23; ++r) {
+      const uint8_t ch = con.screen().at(r, 80).ch;
+      if (ch == 219) found = found == 0 ? r : -1;
+      else if (ch != 176) return -2;
+    }
+    return found;
+  }
+  int fg(int screen_row, int col) const { return con.screen().at(screen_row, col).fg; }
+  // The message line where the help line stands, centred in the standard text window.
+  std::string help_line_shown() const {
+    const int length = static_cast<int>(std::string_view(kFormHelpLine).size());
+    return con.text_at(24, (76 - length) / 2 + 3, length);
+  }
+};
+
+TEST_F(FormViewer, EntryCheckSendsTheUserToPersonalInformation) {
+  ret.set(1, 0, 0, 0, 3, "1,000.00");  // wages the computation would take
+  const tax::ComputationResults stage0 = ret.results;
+  for (int missing = 0; missing < 2; ++missing) {
+    tax::ComputationResults before;  // no stage run: the number is still "99"
+    if (missing == 1) {
+      before = stage0;
+      before.filing_status = 0;
+    }
+    ret.results = before;
+    selection = 5;
+    con.type("x");
+    run();
+    EXPECT_FALSE(exhausted);
+    EXPECT_EQ(selection, 0);
+    EXPECT_EQ(ret.results.income_lines[0], 0.0);  // nothing computed
+    EXPECT_FALSE(con.keys_left());                // the key was waited for
+    EXPECT_EQ(con.text_at(24, 1, 80), std::string(80, ' '));  // the message is cleared again
+  }
+}
+
+TEST_F(FormViewer, OpensForm1040WithTabBarScrollBarAndHighlights) {
+  run();
+  EXPECT_TRUE(exhausted);
+  EXPECT_EQ(con.text_at(1, 24, 7), " F1040 ");
+  EXPECT_EQ(con.text_at(1, 55, 6), " Main ");
+  EXPECT_EQ(help_line_shown(), kFormHelpLine);
+  EXPECT_EQ(con.screen().at(2, 80).ch, 24);
+  EXPECT_EQ(con.screen().at(24, 80).ch, 25);
+  EXPECT_EQ(thumb_row(), 3);
+  EXPECT_TRUE(shows(0, 0));
+  EXPECT_EQ(con.text_at(9, 5, 4), "JOHN");
+  // Form text black on light grey, the areas of the highlight table blue.
+  EXPECT_TRUE(testing_colours(con, 3, 3, 76, 0, 7));
+  EXPECT_TRUE(testing_colours(con, 9, 5, 20, 1, 7));  // line 6 from column 3, 20 wide
+  EXPECT_EQ(fg(9, 4), 0);
+  EXPECT_EQ(fg(9, 25), 0);
+  EXPECT_TRUE(testing_colours(con, 9, 60, 11, 1, 7));  // the number
+}
+
+TEST_F(FormViewer, ScrollLimitsOfTheKeys) {
+  struct Case {
+    int lines;  // before the end mark
+    std::vector<int> codes;
+    int top;
+  };
+  const std::vector<Case> cases = {
+      {21, {kDown, kPageDown, kDown}, 0},             // 22 lines with the end mark: no scrolling
+      {100, {kPageDown, kPageDown, kPageDown}, 63},
+      {100, {kPageDown, kPageDown, kPageDown, kPageDown, kPageDown}, 79},  // line 99 in the last row
+      {100, {kPageDown, kPageDown, kPageDown, kPageDown, kPageUp}, 58},
+      {100, {kPageDown, kDown, kPageUp}, 1},          // from 22
+      {100, {kPageDown, kPageUp, kPageUp}, 0},        // from 21
+      {100, {kDown, kDown, kDown, kPageUp, kUp}, 0},  // from 3
+  };
+  for (const Case& c : cases) {
+    templates({c.lines, 100, 80, 305});
+    for (int code : c.codes) con.push_code(code);
+    exhausted = false;
+    run();
+    EXPECT_TRUE(exhausted);
+    EXPECT_TRUE(shows(0, c.top)) << c.lines << " lines, " << c.codes.size() << " keys";
+  }
+}
+
+TEST_F(FormViewer, ThumbMovesEveryTwentyLines) {
+  struct Case {
+    int downs;
+    int thumb;
+  };
+  for (const Case& c : {Case{19, 3}, Case{20, 4}, Case{39, 4}, Case{40, 5}}) {
+    for (int i = 0; i < c.downs; ++i) con.push_code(kDown);
+    run();
+    EXPECT_EQ(thumb_row(), c.thumb) << c.downs;
+  }
+}
+
+TEST_F(FormViewer, ScrollBarArrowsAndTrack) {
+  struct Case {
+    std::vector<std::array<int, 3>> mouse;  // column, row, buttons
+    int top;
+  };
+  const std::vector<Case> cases = {
+      {{{80, 24, 1}}, 79},                           // held on the down arrow: to the end
+      {{{80, 24, 1}, {80, 24, 0}, {80, 2, 1}, {80, 2, 0}}, 0},
+      {{{80, 10, 1}, {80, 10, 0}}, 21},              // below the thumb: a page down
+      {{{80, 10, 1}}, 79},                           // held: page by page until the end
+      {{{80, 23, 1}, {80, 23, 0}, {80, 4, 1}, {80, 4, 0}}, 21},  // the thumb row itself does nothing
+      {{{80, 23, 1}, {80, 23, 0}, {80, 23, 1}, {80, 23, 0}, {80, 3, 1}, {80, 3, 0}}, 21},  // above: a page up
+      {{{79, 24, 1}, {80, 24, 3}, {80, 24, 4}}, 0},  // not the arrow, not the left button alone
+  };
+  templates({100, 100, 80, 305});
+  con.set_idle_limit(200);  // a held button polls without new input
+  for (const Case& c : cases) {
+    con.push_mouse_cell(1, 12, 0);  // the button of the case before released
+    for (const auto& m : c.mouse) con.push_mouse_cell(m[0], m[1], m[2]);
+    exhausted = false;
+    run();
+    EXPECT_TRUE(exhausted);
+    EXPECT_TRUE(shows(0, c.top)) << c.mouse.size() << " states";
+  }
+}
+
+TEST_F(FormViewer, EscapeAndTheRightButtonAdvanceAndStopAtScheduleD) {
+  keys({kEscape});
+  run();
+  EXPECT_TRUE(shows(1, 0));
+  keys({kEscape, kEscape, kEscape, kEscape, kEscape});
+  run();
+  EXPECT_TRUE(exhausted);
+  EXPECT_EQ(selection, 5);
+  EXPECT_TRUE(shows(3, 0));
+  // Held, the right button goes on one form per pass and stays on Schedule D.
+  con.push_mouse_cell(40, 12, 2);
+  run();
+  EXPECT_TRUE(shows(3, 0));
+  EXPECT_EQ(selection, 5);
+}
+
+TEST_F(FormViewer, TabClicksChooseFormsReloadAndLeave) {
+  // " SchedB " at columns 38..46 (margin 21, start 17), the current form
+  // again from the top, " Main " at 54..60.
+  con.push_mouse_cell(40, 1, 1);
+  con.push_mouse_cell(40, 1, 0);
+  run();
+  EXPECT_TRUE(shows(2, 0));
+  EXPECT_TRUE(testing_colours(con, 5, 3, 76, 1, 7));  // Schedule B's name line, in full
+
+  keys({kPageDown});
+  con.push_mouse_cell(1, 12, 0);  // read with the key; the click comes in the next pass
+  con.push_mouse_cell(24, 1, 1);
+  con.push_mouse_cell(24, 1, 0);
+  run();
+  EXPECT_TRUE(shows(0, 0));
+
+  exhausted = false;
+  con.push_mouse_cell(57, 1, 1);
+  con.push_mouse_cell(57, 1, 0);
+  run();
+  EXPECT_FALSE(exhausted);
+  EXPECT_EQ(selection, 6);
+  EXPECT_LT(con.mouse_visibility(), 0);  // the pointer is hidden on the way out
+}
+
+TEST_F(FormViewer, MenuModeChoosesByHotLetterOrEnter) {
+  struct Case {
+    std::vector<int> codes;
+    int form;  // -1: left the viewer
+  };
+  const std::vector<Case> cases = {
+      {{kMenu, 'd'}, 3},
+      {{kMenu, 'B'}, 2},
+      {{kMenu, kRight, kEnter}, 1},
+      {{kMenu, kEscape, kMenu, kEscape}, 1},  // Escape does nothing in menu mode; after it, the next form
+      {{kMenu, 'm'}, -1},
+      {{kMenu, kRight, kRight, kRight, kRight, kRight, kEnter}, -1},
+  };
+  for (const Case& c : cases) {
+    selection = 5;
+    exhausted = false;
+    for (int code : c.codes) con.push_code(code);
+    run();
+    if (c.form < 0) {
+      EXPECT_FALSE(exhausted) << c.codes.size();
+      EXPECT_EQ(selection, 6);
+    } else {
+      EXPECT_TRUE(exhausted);
+      EXPECT_TRUE(shows(c.form, 0)) << c.codes.size();
+      EXPECT_TRUE(testing_colours(con, 1, 24, 7, 0, 7));  // the tab bar drawn normally again
+    }
+  }
+}
+
+TEST_F(FormViewer, F1PrintsTheFormAsOneJob) {
+  templates({60, 100, 30, 305});
+  scratch.write("SCHEDB92.TMP", numbered_template("SCHB", 30, {15, 25}));
+  keys({kEscape, kEscape, kPageDown, kF1});
+  run();
+  ASSERT_EQ(con.print_jobs().size(), 1u);
+  std::string expected;
+  ASSERT_TRUE(print_form_text(2, scratch.dir().c_str(), *ret.store, ret.results, expected));
+  EXPECT_EQ(con.print_jobs()[0], expected);
+  EXPECT_NE(expected.find("\f\n\n SCHB-4 "), std::string::npos);
+  EXPECT_TRUE(shows(2, 9));  // the form stays where it was
+  EXPECT_EQ(help_line_shown(), kFormHelpLine);
+}
+
+TEST_F(FormViewer, PrintingStopsAtEscapeOrWhenThePrinterIsGivenUp) {
+  // Escape while the lines go out: what was printed stays, nothing is added.
+  keys({kF1});
+  con.push_code_at(con.now_ms() + 60, kEscape);
+  run();
+  ASSERT_EQ(con.print_jobs().size(), 1u);
+  std::string full;
+  ASSERT_TRUE(print_form_text(0, scratch.dir().c_str(), *ret.store, ret.results, full));
+  const std::string& job = con.print_jobs()[0];
+  EXPECT_GT(job.size(), 0u);
+  EXPECT_LT(job.size(), full.size());
+  EXPECT_EQ(full.substr(0, job.size()), job);
+  EXPECT_TRUE(shows(0, 0));
+
+  // A printer that is not ready, and Escape at its message: nothing at all.
+  con.set_printer_status(0);
+  keys({kF1, kEscape});
+  run();
+  EXPECT_EQ(con.print_jobs().size(), 1u);
+  EXPECT_TRUE(shows(0, 0));
+}
+
+TEST_F(FormViewer, AFormWhoseTemplateIsMissingShowsEmpty) {
+  std::filesystem::remove(scratch.path / "F104092.TMP");
+  run();
+  EXPECT_TRUE(exhausted);
+  EXPECT_TRUE(shows(0, 0));
+  EXPECT_EQ(row(3), std::string(76, ' '));
+  EXPECT_NE(con.text_at(24, 1, 80).find("F104092.TMP"), std::string::npos);
+  keys({kDown, kPageDown, kF1, kEscape});
+  run();
+  EXPECT_TRUE(shows(1, 0));
+  EXPECT_TRUE(con.print_jobs().empty());
+}
+
+TEST_F(FormViewer, ScheduleASheetRowsAreBlueButTheirTotalWord) {
+  templates({230, 30, 80, 305});
+  ret.set(3, 9, 0, 0, 0, "UNION DUES");
+  ret.set(3, 9, 0, 0, 1, "500.00");
+  ret.set(3, 9, 0, 0, 16, "500.00");
+  keys({kEscape, kPageDown});
+  run();
+  EXPECT_TRUE(shows(1, 12));  // 34 lines: the title at 30, the row at 31
+  EXPECT_EQ(con.text_at(22, 9, 10), "UNION DUES");
+  EXPECT_TRUE(testing_colours(con, 22, 3, 56, 1, 7));
+  EXPECT_EQ(con.text_at(22, 59, 5), "Total");
+  EXPECT_TRUE(testing_colours(con, 22, 59, 5, 0, 7));
+  EXPECT_TRUE(testing_colours(con, 22, 64, 13, 1, 7));
+  EXPECT_TRUE(testing_colours(con, 21, 3, 76, 0, 7));  // the title line
+}
+
+}  // namespace
+}  // namespace fiscora::forms
