@@ -1,5 +1,6 @@
 #include "main/batch_forms.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,22 +48,55 @@ void load_definitions(store::FieldStore& store, const std::string& directory) {
 }
 
 // Reads one return as the program reads it (no prompt, no backup) into a
-// store holding only the page definitions, and computes it.
-bool compute_return(const char* file, store::FieldStore& store, tax::ComputationResults& results, std::FILE* err) {
-  std::string text;
-  if (store::read_file_text(file, text, kMaxReturnFileBytes) != 0) {
-    std::fprintf(err, "fiscora-forms: %s: cannot be read\n", file);
-    return false;
-  }
+// store holding only the page definitions, and computes it. `text` is the
+// file's text buffer, kept from return to return. Returns nullptr, or what
+// is wrong with the file.
+const char* compute_return(const char* file, std::string& text, store::FieldStore& store,
+                           tax::ComputationResults& results) {
+  if (store::read_file_text(file, text, kMaxReturnFileBytes) != 0) return "cannot be read";
   store.clear_values();
-  if (!store::read_return_data(store, text, nullptr).accepted) {
-    std::fprintf(err, "fiscora-forms: %s: not a FISCORA 92 return data file\n", file);
-    return false;
-  }
+  if (!store::read_return_data(store, text, nullptr).accepted) return "not a FISCORA 92 return data file";
   results = tax::ComputationResults{};
   tax::compute_all(store, results);
-  return true;
+  return nullptr;
 }
+
+// The listing of many returns, collected in one buffer and handed to the
+// output stream in large pieces instead of one write per return.
+class ListingBuffer {
+ public:
+  explicit ListingBuffer(std::FILE* out) : out_(out), data_(kFlushBytes + kReturnBytes) {}
+  ListingBuffer(const ListingBuffer&) = delete;
+  ListingBuffer& operator=(const ListingBuffer&) = delete;
+
+  // Appends the lines of one computed return.
+  void add(const tax::ComputationResults& results, const char* file) {
+    const size_t name_length = std::min<size_t>(std::strlen(file), kMaxNameBytes);
+    const size_t capacity = static_cast<size_t>(tax::kResultEntries) * (name_length + kLineBytesPerEntry) + 1;
+    if (data_.size() - used_ < capacity) {
+      flush();
+      if (data_.size() < capacity) data_.resize(capacity);
+    }
+    const int length = tax::write_result_lines(results, file, data_.data() + used_, static_cast<int>(capacity));
+    if (length > 0) used_ += static_cast<size_t>(length);
+    if (used_ >= kFlushBytes) flush();
+  }
+  // Hands everything collected to the stream.
+  void flush() {
+    if (used_ > 0) std::fwrite(data_.data(), 1, used_, out_);
+    used_ = 0;
+  }
+
+ private:
+  // Longer names than any file name can have make write_result_lines
+  // refuse, within the room of an int.
+  static constexpr size_t kMaxNameBytes = 1 << 20;
+  static constexpr size_t kFlushBytes = 256 * 1024;
+  static constexpr size_t kReturnBytes = 64 * 1024;  // the lines of a return with a short name
+  std::FILE* out_;
+  std::vector<char> data_;
+  size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -129,18 +163,23 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   load_definitions(*store, package.directory());
   auto results = std::make_unique<tax::ComputationResults>();
   int status = 0;
-  std::string lines;
+  std::string text;
+  ListingBuffer listing(out);
   for (const char* file : files) {
-    if (const int signal_number = platform::stop_requested()) return 128 + signal_number;
-    if (!compute_return(file, *store, *results, err)) {
+    if (const int signal_number = platform::stop_requested()) {
+      listing.flush();
+      return 128 + signal_number;
+    }
+    if (const char* problem = compute_return(file, text, *store, *results)) {
+      // What was listed so far goes out before the message about this file.
+      listing.flush();
+      std::fprintf(err, "fiscora-forms: %s: %s\n", file, problem);
       status = 1;
       continue;
     }
-    const int capacity = tax::kResultEntries * (static_cast<int>(std::strlen(file)) + kLineBytesPerEntry) + 1;
-    lines.resize(static_cast<size_t>(capacity));
-    const int length = tax::write_result_lines(*results, file, lines.data(), capacity);
-    if (length > 0) std::fwrite(lines.data(), 1, static_cast<size_t>(length), out);
+    listing.add(*results, file);
   }
+  listing.flush();
   if (std::fflush(out) != 0) {
     std::fprintf(err, "fiscora-forms: cannot write the output: %s\n", std::strerror(errno));
     return 1;

@@ -87,10 +87,21 @@ int read_file_text(const char* path, std::string& out, size_t max_bytes) {
     ::close(fd);
     return -1;
   }
-  char chunk[8192];
-  while (out.size() < max_bytes) {
-    const size_t want = std::min(sizeof chunk, max_bytes - out.size());
-    const ssize_t n = ::read(fd, chunk, want);
+  // The text goes straight into `out`, sized by the file's size and one
+  // byte more. A read of a regular file returns less than asked only at
+  // the end of the file, so such a short read ends the reading without a
+  // further read that returns nothing; a file that grew since fstat (or
+  // one that shows size 0 but has content) fills the room and is read on.
+  const size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  size_t room = std::min(max_bytes, expected < max_bytes ? expected + 1 : max_bytes);
+  size_t got = 0;
+  out.resize(room);
+  while (got < max_bytes) {
+    if (got == room) {
+      room = std::min(max_bytes, std::max<size_t>(room * 2, 8192));
+      out.resize(room);
+    }
+    const ssize_t n = ::read(fd, out.data() + got, room - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
@@ -98,8 +109,10 @@ int read_file_text(const char* path, std::string& out, size_t max_bytes) {
       return -1;
     }
     if (n == 0) break;
-    out.append(chunk, static_cast<size_t>(n));
+    got += static_cast<size_t>(n);
+    if (got < room) break;  // a short read: the end of the file
   }
+  out.resize(got);
   ::close(fd);
   return 0;
 }

@@ -68,14 +68,20 @@ void append_numbers(std::string& out, int a, int b, int c) {
   out.append(line, static_cast<size_t>(n));
 }
 
-// A word made of digits only, as a number; false for any other word.
+// A word made of digits only, as a number (held at 32767 like
+// leading_number; 0 without digits); false for any other word.
 bool number_word(std::string_view text, size_t& pos, int& number) {
-  while (pos < text.size() && text[pos] == ' ') ++pos;
-  size_t digits = 0;
-  number = leading_number(text.substr(pos), &digits);
-  if (digits == 0) return false;
-  pos += digits;
-  return pos == text.size() || text[pos] == ' ';
+  const size_t size = text.size();
+  while (pos < size && text[pos] == ' ') ++pos;
+  const size_t first = pos;
+  int value = 0;
+  for (; pos < size && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+    value = value * 10 + (text[pos] - '0');
+    if (value > 32767) value = 32767;
+  }
+  number = value;
+  if (pos == first) return false;
+  return pos == size || text[pos] == ' ';
 }
 
 }  // namespace

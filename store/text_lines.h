@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace fiscora::store {
@@ -28,24 +29,29 @@ class TextLines {
     if (pos_ >= text_.size()) return false;
     const size_t start = pos_;
     const size_t limit = static_cast<size_t>(max_chars > 0 ? max_chars : 1);
-    size_t count = 0;
+    const size_t rest = text_.size() - start;
     piece.has_line_end = false;
     piece.continues_line = in_line_;
-    while (pos_ < text_.size()) {
-      const size_t end_bytes = line_end_at(pos_);
-      if (end_bytes != 0) {
-        if (line_end_counts && count == limit) break;
+    // A line end that this piece can reach begins at most `limit` characters
+    // on, so its line feed lies within limit + 2 bytes.
+    const size_t window = rest < limit + 2 ? rest : limit + 2;
+    const void* found = std::memchr(text_.data() + start, '\n', window);
+    if (found != nullptr) {
+      const size_t feed = static_cast<size_t>(static_cast<const char*>(found) - text_.data());
+      // A carriage return right before the line feed belongs to the line end.
+      const size_t end = feed > start && text_[feed - 1] == '\r' ? feed - 1 : feed;
+      const size_t count = end - start;
+      if (count < limit || (count == limit && !line_end_counts)) {
         piece.text = text_.substr(start, count);
-        pos_ += end_bytes;
+        pos_ = feed + 1;
         piece.raw = text_.substr(start, pos_ - start);
         piece.has_line_end = true;
         in_line_ = false;
         return true;
       }
-      if (count == limit) break;
-      ++count;
-      ++pos_;
     }
+    const size_t count = rest < limit ? rest : limit;
+    pos_ = start + count;
     piece.text = text_.substr(start, count);
     piece.raw = piece.text;
     in_line_ = pos_ < text_.size();
@@ -53,12 +59,6 @@ class TextLines {
   }
 
  private:
-  size_t line_end_at(size_t at) const {
-    if (text_[at] == '\n') return 1;
-    if (text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n') return 2;
-    return 0;
-  }
-
   std::string_view text_;
   size_t pos_ = 0;
   bool in_line_ = false;

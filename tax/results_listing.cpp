@@ -1,6 +1,8 @@
 #include "tax/results_listing.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -42,39 +44,43 @@ constexpr int total_entries() {
 }
 static_assert(total_entries() == kResultEntries);
 
-double amount_of(const ComputationResults& r, int block, int i) {
+// The first entry of a block of each kind; the entries of a block follow
+// one another.
+const double* amounts_of(const ComputationResults& r, int block) {
   switch (block) {
-    case 6: return r.income_lines[i];
-    case 7: return r.schedule_b_lines[i];
-    case 8: return r.computed_agi;
-    case 9: return r.earned_income;
-    case 11: return r.schedule_d_lines[i];
-    case 12: return r.schedule_a_lines[i];
-    case 13: return r.itemized_deductions;
-    default: return r.tax_lines[i];
+    case 6: return r.income_lines.data();
+    case 7: return r.schedule_b_lines.data();
+    case 8: return &r.computed_agi;
+    case 9: return &r.earned_income;
+    case 11: return r.schedule_d_lines.data();
+    case 12: return r.schedule_a_lines.data();
+    case 13: return &r.itemized_deductions;
+    default: return r.tax_lines.data();
   }
 }
 
-int count_of(const ComputationResults& r, int block, int i) {
+const int16_t* counts_of(const ComputationResults& r, int block) {
   switch (block) {
-    case 0: return r.filing_status;
-    case 4: return r.age_blind_box_count;
-    default: return r.exemption_counts[i];
+    case 0: return &r.filing_status;
+    case 4: return &r.age_blind_box_count;
+    default: return r.exemption_counts.data();
   }
 }
 
-// The text of a text block entry and the size of its array.
-const char* text_of(const ComputationResults& r, int block, int i, int& size) {
+// The text of a text block's first entry and the size of each entry's array.
+const char* texts_of(const ComputationResults& r, int block, int& size) {
   size = static_cast<int>(sizeof(Mark));
   switch (block) {
     case 1: size = static_cast<int>(sizeof(SsnText)); return r.taxpayer_ssn.data();
     case 2: size = static_cast<int>(sizeof(SsnText)); return r.spouse_ssn.data();
-    case 3: return r.line33_marks[i].data();
+    case 3: return r.line33_marks[0].data();
     case 10: return r.withholding_1099_mark.data();
-    case 15: return r.tax_method_marks[i].data();
-    default: return r.additional_tax_marks[i].data();
+    case 15: return r.tax_method_marks[0].data();
+    default: return r.additional_tax_marks[0].data();
   }
 }
+static_assert(sizeof(std::array<Mark, 6>) == 6 * sizeof(Mark) && sizeof(std::array<Mark, 4>) == 4 * sizeof(Mark) &&
+              sizeof(std::array<Mark, 2>) == 2 * sizeof(Mark));
 
 // Copies at most `text_size` characters of `text` (stopping at a NUL),
 // cut to `capacity`, and closes the copy; returns its length.
@@ -108,16 +114,65 @@ int format_count(int value, char* out, int capacity) {
 // Formats the value of entry (block, i).
 int format_value(const ComputationResults& r, int block, int i, char* out, int capacity) {
   switch (kBlocks[block].kind) {
-    case kAmountKind: return format_amount(amount_of(r, block, i), out, capacity);
-    case kCountKind: return format_count(count_of(r, block, i), out, capacity);
+    case kAmountKind: return format_amount(amounts_of(r, block)[i], out, capacity);
+    case kCountKind: return format_count(counts_of(r, block)[i], out, capacity);
     default: {
       int size = 0;
-      const char* text = text_of(r, block, i, size);
+      const char* text = texts_of(r, block, size) + i * size;
       if (text[0] == '\0') return copy_cut("-", 1, out, capacity);
       return copy_cut(text, size, out, capacity);
     }
   }
 }
+
+// "block\tindex\t" of every entry, in listing order, each in a fixed-size
+// array so that the listing copies it with one fixed-size copy.
+constexpr int kLabelBytes = 32;
+struct EntryLabel {
+  char text[kLabelBytes]{};
+  int length = 0;
+};
+
+constexpr int name_length(const char* name) {
+  int n = 0;
+  while (name[n] != '\0') ++n;
+  return n;
+}
+
+constexpr std::array<EntryLabel, kResultEntries> make_labels() {
+  std::array<EntryLabel, kResultEntries> labels{};
+  int n = 0;
+  for (const BlockInfo& b : kBlocks) {
+    for (int i = 0; i < b.size; ++i) {
+      EntryLabel& label = labels[static_cast<size_t>(n++)];
+      int k = 0;
+      for (const char* c = b.name; *c != '\0'; ++c) label.text[k++] = *c;
+      label.text[k++] = '\t';
+      if (i >= 10) label.text[k++] = static_cast<char>('0' + i / 10);
+      label.text[k++] = static_cast<char>('0' + i % 10);
+      label.text[k++] = '\t';
+      label.length = k;
+    }
+  }
+  return labels;
+}
+
+constexpr bool labels_fit() {
+  for (const BlockInfo& b : kBlocks) {
+    if (b.size > 100 || name_length(b.name) + 4 > kLabelBytes) return false;
+  }
+  return true;
+}
+static_assert(labels_fit());
+constexpr std::array<EntryLabel, kResultEntries> kLabels = make_labels();
+
+// Room a line of block `block` needs: file name, block name, an index of at
+// most two digits, the value and four separators, with the closing NUL.
+constexpr int line_room(int file_name_length, int block) {
+  return file_name_length + name_length(kBlocks[block].name) + 2 + kResultValueBytes + 5;
+}
+// The fixed-size copies stay within that room.
+static_assert(line_room(0, 0) >= kLabelBytes + 1);
 
 }  // namespace
 
@@ -185,24 +240,40 @@ int result_entry(const ComputationResults& results, int n, ResultEntry& out) {
 int write_result_lines(const ComputationResults& results, const char* file_name, char* out, int capacity) {
   if (file_name == nullptr) file_name = "";
   const int name_length = static_cast<int>(std::strlen(file_name));
+  // A short file name and its tab, padded to one fixed-size copy.
+  char name_tab[kLabelBytes]{};
+  const bool short_name = name_length + 1 <= kLabelBytes;
+  if (short_name) {
+    std::memcpy(name_tab, file_name, static_cast<size_t>(name_length));
+    name_tab[name_length] = '\t';
+  }
   int len = 0;
+  int n = 0;
   for (int block = 0; block < kResultBlocks; ++block) {
     const BlockInfo& info = kBlocks[block];
-    const int block_length = static_cast<int>(std::strlen(info.name));
-    for (int i = 0; i < info.size; ++i) {
-      // File name, block name, an index of at most two digits, the value
-      // and four separators must fit, with the closing NUL.
-      if (capacity - len < name_length + block_length + 2 + kResultValueBytes + 5) return -1;
-      std::memcpy(out + len, file_name, static_cast<size_t>(name_length));
-      len += name_length;
-      out[len++] = '\t';
-      std::memcpy(out + len, info.name, static_cast<size_t>(block_length));
-      len += block_length;
-      out[len++] = '\t';
-      len += format_count(i, out + len, 3);
-      out[len++] = '\t';
-      len += format_value(results, block, i, out + len, kResultValueBytes);
-      out[len++] = '\n';
+    const int room = line_room(name_length, block);
+    const double* amounts = info.kind == kAmountKind ? amounts_of(results, block) : nullptr;
+    for (int i = 0; i < info.size; ++i, ++n) {
+      if (capacity - len < room) return -1;
+      char* p = out + len;
+      if (short_name) {
+        std::memcpy(p, name_tab, kLabelBytes);
+      } else {
+        std::memcpy(p, file_name, static_cast<size_t>(name_length));
+        p[name_length] = '\t';
+      }
+      p += name_length + 1;
+      const EntryLabel& label = kLabels[static_cast<size_t>(n)];
+      std::memcpy(p, label.text, kLabelBytes);
+      p += label.length;
+      if (amounts != nullptr && amounts[i] == 0.0 && !std::signbit(amounts[i])) {
+        std::memcpy(p, "0.00", 4);  // most amounts of a return
+        p += 4;
+      } else {
+        p += format_value(results, block, i, p, kResultValueBytes);
+      }
+      *p++ = '\n';
+      len = static_cast<int>(p - out);
     }
   }
   out[len] = '\0';

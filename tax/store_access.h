@@ -49,17 +49,20 @@ struct SectionReader {
     length = field_length;
     return values + page * kPageBlock + person * store::kPersonStride + copy * store::kCopyBlockBytes + offset;
   }
-  // The value text, at most the field's length.
+  // The value text, at most the field's length. Most slots are empty, which
+  // their first byte shows (every slot has room for its closing NUL).
   std::string_view text(int page, int person, int copy, int field) const {
     size_t length = 0;
     const char* t = slot(page, person, copy, field, length);
-    if (t == nullptr) return {};
+    if (t == nullptr || length == 0 || t[0] == '\0') return {};
     return {t, strnlen(t, length)};
   }
+  // The amount, as parse_amount reads the slot; an empty slot is 0.
   double amount(int page, int person, int copy, int field) const {
     size_t length = 0;
     const char* t = slot(page, person, copy, field, length);
-    return t == nullptr ? 0.0 : parse_amount(t, length);
+    if (t == nullptr || length == 0 || t[0] == '\0') return 0.0;
+    return parse_amount(t, length);
   }
   bool is_x(int page, int person, int copy, int field) const { return text(page, person, copy, field) == "X"; }
 };
