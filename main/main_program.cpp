@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/section_editor.h"
+#include "forms/form_viewer.h"
 #include "main/main_screen.h"
 #include "main/startup.h"
 #include "main/unpacked_files.h"
@@ -17,8 +18,7 @@ namespace fiscora::app {
 namespace {
 
 // Hands the choice to the section editor or the form viewer until one of
-// them sends the user back to the main menu. Until the form viewer exists
-// its choice leads back to the main menu.
+// them sends the user back to the main menu.
 void dispatch(Program& program) {
   MainState& state = program.main;
   for (;;) {
@@ -27,7 +27,7 @@ void dispatch(Program& program) {
       (void)entry::section_editor(program.ui, program.store, program.results, state.current_selection,
                                   state.current_selection);
     } else if (state.current_selection == kSelectionForms) {
-      state.current_selection = kSelectionQuit;
+      (void)forms::form_viewer(program.ui, program.store, program.results, state.current_selection);
     } else {
       break;
     }

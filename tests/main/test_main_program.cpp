@@ -227,6 +227,18 @@ TEST_F(MainProgramTest, TerminationAfterStartupWritesTheEntriesToARecoveryFile) 
   EXPECT_FALSE(fs::exists(dir / "fscorao.tmp"));
 }
 
+TEST_F(MainProgramTest, FormsWithoutAFilingStatusSendTheUserToPersonalInformation) {
+  install_package(package_with_definitions());
+  con.push_code('f');
+  con.push_code('n');
+  con.push_code_later('x');  // the key that ends the entry check's message
+  con.set_idle_limit(3);
+  run();
+  EXPECT_EQ(program->main.current_selection, 0);
+  // Personal Information's tab bar and its first page are on screen.
+  EXPECT_NE(con.text_at(1, 1, 80).find(" Label "), std::string::npos) << con.text_at(1, 1, 80);
+}
+
 TEST(UnpackedFiles, OnlyTheRunsOwnFilesGoWhateverTheirCase) {
   const fs::path dir = fs::temp_directory_path() / ("fiscora-unpacked-" + std::to_string(::getpid()));
   fs::remove_all(dir);
