@@ -11,7 +11,12 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1 || true
-  [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
+  if [ -n "$E2E_DIR" ]; then
+    # A program that got the hangup may still be writing its recovery file.
+    local i
+    for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$E2E_DIR" 2>/dev/null && break; sleep 0.2; done
+  fi
+  return 0
 }
 
 e2e_fail() {

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Forms on the real build: Form 1040 with the computed amounts in the
+# highlight colour, Page Down, Escape to Schedule A, F1 to a file, " Main ".
+source "$(dirname "$0")/tmux_session.sh"
+print_file=$(mktemp /tmp/fiscora-e2e-print.XXXXXX)
+rm -f "$print_file"
+e2e_start "$1" 80 25 "FISCORA_PRINTER=$print_file"
+trap 'e2e_cleanup; rm -f "$print_file"' EXIT
+cp "$(dirname "$0")/../main/fixtures/joint.dat" "$E2E_DIR/"
+ESC=$'\e'
+
+e2e_wait_for "Make a selection"
+e2e_keys f
+e2e_wait_for "Do want to use an existing data file? (Y/N):"
+e2e_keys y
+e2e_wait_for "Enter [path], name of file (no extension):"
+e2e_keys joint Enter
+e2e_wait_for "<ARROWS>, <PAGE DOWN>, <PAGE UP> to scroll, <F1> to print"
+e2e_screen | grep -qF "U.S. Individual Income Tax Return" || e2e_fail "Form 1040 is not shown"
+# Names and numbers stand in blue on light grey.
+e2e_screen_colours | grep -qF "${ESC}[34mCarl" || e2e_fail "the name is not in the highlight colour"
+e2e_screen_colours | grep -qF "111-22-3333" || e2e_fail "the social security number is missing"
+
+# Page Down until the income lines: wages 90,000.00 and the AGI 118,000.00.
+found=""
+for _ in $(seq 8); do
+  e2e_keys PageDown
+  sleep 0.2
+  if e2e_screen | grep -qF "90,000.00"; then found=1; break; fi
+done
+[ -n "$found" ] || e2e_fail "the wages never showed"
+e2e_screen_colours | grep -F "90,000.00" | grep -qF "${ESC}[34m" || e2e_fail "the wages are not highlighted"
+
+# Escape goes on to Schedule A; F1 prints it.
+e2e_keys Escape
+sleep 0.3
+e2e_wait_for "Schedule A--Itemized Deductions"
+e2e_keys F1
+for _ in $(seq 100); do
+  [ -f "$print_file" ] && grep -q "TRANSFER FORM NOT TO BE FILED WITH THE IRS" "$print_file" &&
+    e2e_screen | grep -qF "<F1> to print" && break
+  sleep 0.1
+done
+[ -f "$print_file" ] || e2e_fail "nothing was printed"
+pages=$(tr -cd '\f' < "$print_file" | wc -c)
+footers=$(grep -c "^ \{15\}\*\*\* TRANSFER FORM NOT TO BE FILED WITH THE IRS \*\*\*" "$print_file" || true)
+[ "$pages" -ge 2 ] || e2e_fail "expected at least two pages, got $pages form feeds"
+[ "$footers" -eq "$pages" ] || e2e_fail "$footers footers for $pages pages"
+grep -q "18,617.50" "$print_file" || e2e_fail "the itemized deductions are not on the printout"
+
+# " Main " through menu mode returns to the main menu.
+e2e_keys F10
+sleep 0.2
+e2e_keys m
+e2e_wait_for "Make a selection"
+e2e_keys q
+e2e_wait_for "under a different file name? (Y/N):"
+e2e_keys n
+e2e_wait_for "EXITED 0"
+echo "forms viewer: ok"
