@@ -50,17 +50,22 @@ void compute_capital_gains(const store::FieldStore& store, ComputationResults& r
   d = {};
   int described_rows[4] = {};
 
+  using Column = SectionReader<kCapitalGainsSection>::Column;
   for (int page = 0; page < 4; ++page) {
     const TransactionPage& where = kTransactionPages[page];
+    const Column descriptions = in.column(page, 0, kDescriptionField);
+    const Column withheld_amounts = in.column(page, 0, kWithheldField);
+    const Column sales_prices = in.column(page, 0, kSalesField);
+    const Column costs = in.column(page, 0, kCostField);
     for (int copy = 0; copy < kCopies; ++copy) {
-      const std::string_view description = in.text(page, 0, copy, kDescriptionField);
+      const std::string_view description = descriptions.text(copy);
       if (!description.empty()) ++described_rows[page];
-      const double withheld = in.amount(page, 0, copy, kWithheldField);
+      const double withheld = withheld_amounts.amount(copy);
       results.tax_lines[tax_line::tax_withheld] += withheld;
       if (withheld != 0.0) set_mark(results.withholding_1099_mark, true);
 
-      const double sales = in.amount(page, 0, copy, kSalesField);
-      const double cost = in.amount(page, 0, copy, kCostField);
+      const double sales = sales_prices.amount(copy);
+      const double cost = costs.amount(copy);
       double gain = sales - cost;
       if (description.starts_with('*') && gain < 0) gain = 0.0;  // no loss allowed
       add_signed(gain, d[where.loss_total], d[where.gain_total]);
@@ -78,13 +83,17 @@ void compute_capital_gains(const store::FieldStore& store, ComputationResults& r
       }
     }
   }
+  Column short_other[5];
+  for (int field = 0; field < 5; ++field) short_other[field] = in.column(kShortOtherPage, 0, field);
   for (int copy = 0; copy < kCopies; ++copy) {
-    for (int field = 0; field < 5; ++field) d[8 + field] += in.amount(kShortOtherPage, 0, copy, field);
+    for (int field = 0; field < 5; ++field) d[8 + field] += short_other[field].amount(copy);
   }
+  Column long_other[6];
+  for (int field = 0; field < 6; ++field) long_other[field] = in.column(kLongOtherPage, 0, field);
   for (int copy = 0; copy < kCopies; ++copy) {
-    for (int field = 0; field < 4; ++field) d[24 + field] += in.amount(kLongOtherPage, 0, copy, field);
-    d[29] += in.amount(kLongOtherPage, 0, copy, 4);
-    d[30] += in.amount(kLongOtherPage, 0, copy, 5);
+    for (int field = 0; field < 4; ++field) d[24 + field] += long_other[field].amount(copy);
+    d[29] += long_other[4].amount(copy);
+    d[30] += long_other[5].amount(copy);
   }
 
   // Short-term netting.

@@ -29,6 +29,24 @@ constexpr int kAdjustmentLines[] = {23, 24, 25, 27};
 constexpr bool kNotInTotalIncome[20] = {false, false, true,  false, false, false, false, false, false, false,
                                         true,  false, true,  false, false, false, false, true,  false, false};
 
+// The fields a page's rows read, as a range: the wage statements, the
+// interest rows (payer and the three amounts after it), the dividend rows
+// (gross and the three after it), the other page's 14 fields, field 1 and
+// the four adjustments.
+struct FieldRange {
+  int first;
+  int last;
+};
+constexpr FieldRange kPageFields[] = {
+    {kWageStatements[0][0], kWageStatements[1][1]},
+    {kInterestPayerFields[0], kInterestPayerFields[1] + 3},
+    {kDividendFields[0], kDividendFields[1] + 3},
+    {1, 14},
+    {1, 2 + 3},
+};
+constexpr int kMostFields = 15;  // fields 0 to 14
+static_assert(kWageStatements[0][1] < kWageStatements[1][0] && kWageStatements[1][0] < kWageStatements[1][1]);
+
 }  // namespace
 
 void total_income_and_agi(ComputationResults& results) {
@@ -53,48 +71,53 @@ void compute_income(const store::FieldStore& store, ComputationResults& results)
   results.withholding_1099_mark = {};
 
   const int persons = results.filing_status == 2 ? 2 : 1;
+  using Column = SectionReader<kIncomeSection>::Column;
   for (int page = kWagesPage; page <= kAdjustmentsPage; ++page) {
     for (int person = 0; person < persons; ++person) {
+      Column col[kMostFields];
+      for (int field = kPageFields[page].first; field <= kPageFields[page].last; ++field) {
+        col[field] = in.column(page, person, field);
+      }
       for (int copy = 0; copy < kCopies; ++copy) {
         switch (page) {
           case kWagesPage:
             for (const auto& statement : kWageStatements) {
-              withheld += in.amount(page, person, copy, statement[0]);
-              lines[income_line::wages_total] += in.amount(page, person, copy, statement[1]);
+              withheld += col[statement[0]].amount(copy);
+              lines[income_line::wages_total] += col[statement[1]].amount(copy);
             }
             break;
           case kInterestPage:
             for (const int payer_field : kInterestPayerFields) {
-              const std::string_view payer = in.text(page, person, copy, payer_field);
-              const double interest = in.amount(page, person, copy, payer_field + 1);
+              const std::string_view payer = col[payer_field].text(copy);
+              const double interest = col[payer_field + 1].amount(copy);
               if (payer.starts_with("**")) {
                 sched_b[1] += interest;  // excludable savings bond interest
                 continue;
               }
               lines[payer.starts_with('*') ? income_line::tax_exempt_interest : income_line::taxable_interest] += interest;
-              lines[income_line::early_withdrawal_penalty] += in.amount(page, person, copy, payer_field + 2);
-              const double interest_withheld = in.amount(page, person, copy, payer_field + 3);
+              lines[income_line::early_withdrawal_penalty] += col[payer_field + 2].amount(copy);
+              const double interest_withheld = col[payer_field + 3].amount(copy);
               withheld += interest_withheld;
               if (interest_withheld != 0.0) set_mark(results.withholding_1099_mark, true);
             }
             break;
           case kDividendsPage:
             for (const int field : kDividendFields) {
-              sched_b[3] += in.amount(page, person, copy, field);
-              sched_b[4] += in.amount(page, person, copy, field + 1);
-              sched_b[5] += in.amount(page, person, copy, field + 2);
-              const double dividend_withheld = in.amount(page, person, copy, field + 3);
+              sched_b[3] += col[field].amount(copy);
+              sched_b[4] += col[field + 1].amount(copy);
+              sched_b[5] += col[field + 2].amount(copy);
+              const double dividend_withheld = col[field + 3].amount(copy);
               withheld += dividend_withheld;
               if (dividend_withheld != 0.0) set_mark(results.withholding_1099_mark, true);
             }
             break;
           case kOtherPage:
-            for (int i = 0; i < 14; ++i) lines[kOtherIncomeLines[i]] += in.amount(page, person, copy, 1 + i);
+            for (int i = 0; i < 14; ++i) lines[kOtherIncomeLines[i]] += col[1 + i].amount(copy);
             break;
           default:
             lines[person == 0 ? income_line::your_ira_deduction : income_line::spouse_ira_deduction] +=
-                in.amount(page, person, copy, 1);
-            for (int i = 0; i < 4; ++i) lines[kAdjustmentLines[i]] += in.amount(page, person, copy, 2 + i);
+                col[1].amount(copy);
+            for (int i = 0; i < 4; ++i) lines[kAdjustmentLines[i]] += col[2 + i].amount(copy);
             break;
         }
       }

@@ -41,7 +41,8 @@ void compute_itemized(const store::FieldStore& store, ComputationResults& result
   // Every entry has one source, so summing source by source adds each
   // entry's copies in the same order as going page by page.
   for (const Source& source : kSources) {
-    for (int copy = 0; copy < kCopies; ++copy) a[source.entry] += in.amount(source.page, 0, copy, source.field);
+    const auto column = in.column(source.page, 0, source.field);
+    for (int copy = 0; copy < kCopies; ++copy) a[source.entry] += column.amount(copy);
   }
 
   a[3] = std::max(a[0] - a[2], 0.0);

@@ -65,6 +65,35 @@ struct SectionReader {
     return parse_amount(t, length);
   }
   bool is_x(int page, int person, int copy, int field) const { return text(page, person, copy, field) == "X"; }
+
+  // One field through the copies of a page and person, checked once, for
+  // the loops over the copies: the copies of a field lie a copy block apart.
+  struct Column {
+    const char* first = nullptr;  // the slot of copy 0; nullptr outside the store
+    size_t length = 0;
+
+    std::string_view text(int copy) const {
+      const char* t = at(copy);
+      if (t == nullptr || length == 0 || t[0] == '\0') return {};
+      return {t, strnlen(t, length)};
+    }
+    double amount(int copy) const {
+      const char* t = at(copy);
+      if (t == nullptr || length == 0 || t[0] == '\0') return 0.0;
+      return parse_amount(t, length);
+    }
+
+   private:
+    const char* at(int copy) const {
+      if (first == nullptr || static_cast<unsigned>(copy) >= kCopies) return nullptr;
+      return first + copy * store::kCopyBlockBytes;
+    }
+  };
+  Column column(int page, int person, int field) const {
+    Column c;
+    c.first = slot(page, person, 0, field, c.length);
+    return c;
+  }
 };
 
 }  // namespace fiscora::tax
