@@ -1,12 +1,16 @@
 #include "main/batch_forms.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <pthread.h>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "main/settings.h"
@@ -47,56 +51,307 @@ void load_definitions(store::FieldStore& store, const std::string& directory) {
   }
 }
 
-// Reads one return as the program reads it (no prompt, no backup) into a
-// store holding only the page definitions, and computes it. `text` is the
-// file's text buffer, kept from return to return. Returns nullptr, or what
-// is wrong with the file.
-const char* compute_return(const char* file, std::string& text, store::FieldStore& store,
-                           tax::ComputationResults& results) {
-  if (store::read_file_text(file, text, kMaxReturnFileBytes) != 0) return "cannot be read";
-  store.clear_values();
-  if (!store::read_return_data(store, text, nullptr).accepted) return "not a FISCORA 92 return data file";
-  results = tax::ComputationResults{};
-  tax::compute_all(store, results);
-  return nullptr;
-}
+// The returns are done in chunks of consecutive files, by several threads
+// when there are many; the chunks are written out in file order, so the
+// output is the same as one thread doing file after file.
+constexpr int kFilesPerChunk = 64;
+constexpr int kMostThreads = 6;
+constexpr int kChunkSlots = 2 * kMostThreads;  // chunks done but not yet written, at most
+// Longer names than any file name can have make write_result_lines refuse,
+// within the room of an int.
+constexpr size_t kMaxNameBytes = 1 << 20;
 
-// The listing of many returns, collected in one buffer and handed to the
-// output stream in large pieces instead of one write per return.
-class ListingBuffer {
- public:
-  explicit ListingBuffer(std::FILE* out) : out_(out), data_(kFlushBytes + kReturnBytes) {}
-  ListingBuffer(const ListingBuffer&) = delete;
-  ListingBuffer& operator=(const ListingBuffer&) = delete;
+// A file that could not be done: its message comes after the listing
+// collected before it.
+struct FileProblem {
+  size_t listed = 0;  // listing bytes before the message
+  const char* file = nullptr;
+  const char* problem = nullptr;
+};
 
-  // Appends the lines of one computed return.
-  void add(const tax::ComputationResults& results, const char* file) {
+// What one chunk of files gave.
+struct ChunkOutput {
+  std::vector<char> listing;
+  size_t used = 0;
+  std::vector<FileProblem> problems;
+  int stop_signal = 0;  // a stop was asked for before the rest of the chunk
+
+  void clear() {
+    used = 0;
+    problems.clear();
+    stop_signal = 0;
+  }
+  void add_lines(const tax::ComputationResults& results, const char* file) {
     const size_t name_length = std::min<size_t>(std::strlen(file), kMaxNameBytes);
     const size_t capacity = static_cast<size_t>(tax::kResultEntries) * (name_length + kLineBytesPerEntry) + 1;
-    if (data_.size() - used_ < capacity) {
-      flush();
-      if (data_.size() < capacity) data_.resize(capacity);
-    }
-    const int length = tax::write_result_lines(results, file, data_.data() + used_, static_cast<int>(capacity));
-    if (length > 0) used_ += static_cast<size_t>(length);
-    if (used_ >= kFlushBytes) flush();
+    if (listing.size() - used < capacity) listing.resize(std::max(used + capacity, 2 * listing.size()));
+    const int length = tax::write_result_lines(results, file, listing.data() + used, static_cast<int>(capacity));
+    if (length > 0) used += static_cast<size_t>(length);
   }
-  // Hands everything collected to the stream.
-  void flush() {
-    if (used_ > 0) std::fwrite(data_.data(), 1, used_, out_);
-    used_ = 0;
+};
+
+// The copy blocks that reading a return data text can have written, found
+// again from the text: the reader stores a value only for a line piece
+// that begins with three number words (person, copy, field), on the page
+// named by an earlier piece that begins with two (section, page). Every
+// block it wrote is thus among the pages named at the start of any line
+// crossed with the persons and copies named at the start of any line.
+// Those blocks are cleared for the next return instead of the whole store.
+//
+// Only line starts matter: the pieces after the first of a long line are
+// never read as lines. A piece holds at most kReturnLineChars characters
+// and ends at a NUL as the reader sees it, so the words are read within
+// that many characters and a NUL ends them. A word the reader takes is
+// blanks, digits and then a blank or the piece's end; here any character
+// but a digit may end the last word read, so that every word the reader
+// takes is taken with the same value (a superset of blocks is harmless).
+class WrittenBlocks {
+ public:
+  void note(std::string_view file_text) {
+    const char* const text_end = file_text.data() + file_text.size();
+    for (const char* line = file_text.data(); line < text_end;) {
+      const char* const piece_end = line + std::min<ptrdiff_t>(text_end - line, store::kReturnLineChars);
+      int numbers[3] = {};
+      int count = 0;
+      const char* p = line;
+      while (count < 3) {
+        while (p < piece_end && *p == ' ') ++p;
+        if (p == piece_end || *p < '0' || *p > '9') break;
+        int value = 0;
+        for (; p < piece_end && *p >= '0' && *p <= '9'; ++p) value = std::min(value * 10 + (*p - '0'), 32767);
+        numbers[count++] = value;
+        if (p == piece_end || *p != ' ') break;
+      }
+      if (count >= 2 && numbers[0] < store::kSections && numbers[1] < store::kPagesPerSection[numbers[0]]) {
+        pages_[numbers[0]][numbers[1]] = true;
+        any_ = true;
+      }
+      if (count == 3 && numbers[0] < kMostPersons && numbers[1] < kMostCopies) {
+        blocks_[numbers[0]][numbers[1]] = true;
+      }
+      const void* feed = std::memchr(p, '\n', static_cast<size_t>(text_end - p));
+      line = feed == nullptr ? text_end : static_cast<const char*>(feed) + 1;
+    }
+  }
+
+  // Clears the blocks noted since the last clearing.
+  void clear(store::FieldStore& store) {
+    if (!any_) return;
+    for (int s = 0; s < store::kSections; ++s) {
+      uint8_t* const values = store.buffer(s);
+      for (int p = 0; p < store::kPagesPerSection[s]; ++p) {
+        if (!pages_[s][p]) continue;
+        pages_[s][p] = false;
+        for (int q = 0; q < store::kPersonsPerSection[s]; ++q) {
+          for (int k = 0; k < store::kCopiesPerSection[s]; ++k) {
+            if (!blocks_[q][k]) continue;
+            const int at = p * store::page_block_bytes(s) + q * store::kPersonStride + k * store::kCopyBlockBytes;
+            std::memset(values + at, 0, store::kCopyBlockBytes);
+          }
+        }
+      }
+    }
+    for (auto& row : blocks_) std::fill(std::begin(row), std::end(row), false);
+    any_ = false;
   }
 
  private:
-  // Longer names than any file name can have make write_result_lines
-  // refuse, within the room of an int.
-  static constexpr size_t kMaxNameBytes = 1 << 20;
-  static constexpr size_t kFlushBytes = 256 * 1024;
-  static constexpr size_t kReturnBytes = 64 * 1024;  // the lines of a return with a short name
-  std::FILE* out_;
-  std::vector<char> data_;
-  size_t used_ = 0;
+  static constexpr int kMostPersons = 2;
+  static constexpr int kMostCopies = 14;
+  static_assert(*std::max_element(store::kPersonsPerSection.begin(), store::kPersonsPerSection.end()) ==
+                    kMostPersons &&
+                *std::max_element(store::kCopiesPerSection.begin(), store::kCopiesPerSection.end()) == kMostCopies);
+
+  bool pages_[store::kSections][store::kMaxPages]{};
+  bool blocks_[kMostPersons][kMostCopies]{};
+  bool any_ = false;
 };
+
+// One thread's store, results and text buffer.
+struct ReturnWorker {
+  std::unique_ptr<store::FieldStore> store;
+  std::unique_ptr<tax::ComputationResults> results = std::make_unique<tax::ComputationResults>();
+  std::string text;
+  WrittenBlocks written;
+
+  explicit ReturnWorker(const store::FieldStore& defined) : store(std::make_unique<store::FieldStore>(defined)) {
+    store->clear_values();
+  }
+
+  // Reads one return as the program reads it (no prompt, no backup) into
+  // the store, which holds only the page definitions, and computes it.
+  // Returns nullptr, or what is wrong with the file.
+  const char* compute(const char* file) {
+    if (store::read_file_text(file, text, kMaxReturnFileBytes) != 0) return "cannot be read";
+    written.clear(*store);  // the store as empty as clear_values leaves it
+    const bool accepted = store::read_return_data(*store, text, nullptr).accepted;
+    written.note(text);
+    if (!accepted) return "not a FISCORA 92 return data file";
+    *results = tax::ComputationResults{};
+    tax::compute_all(*store, *results);
+    return nullptr;
+  }
+
+  void run_chunk(const std::vector<const char*>& files, int chunk, ChunkOutput& out) {
+    out.clear();
+    const size_t first = static_cast<size_t>(chunk) * kFilesPerChunk;
+    const size_t end = std::min(files.size(), first + kFilesPerChunk);
+    for (size_t i = first; i < end; ++i) {
+      if (const int signal_number = platform::stop_requested()) {
+        out.stop_signal = signal_number;
+        return;
+      }
+      if (const char* problem = compute(files[i])) {
+        out.problems.push_back({out.used, files[i], problem});
+        continue;
+      }
+      out.add_lines(*results, files[i]);
+    }
+  }
+};
+
+// Writes a chunk's listing and messages in their order. Returns 1 when a
+// file could not be done, else 0.
+int write_chunk(const ChunkOutput& chunk, std::FILE* out, std::FILE* err) {
+  size_t written = 0;
+  for (const FileProblem& p : chunk.problems) {
+    if (p.listed > written) std::fwrite(chunk.listing.data() + written, 1, p.listed - written, out);
+    written = p.listed;
+    std::fprintf(err, "fiscora-forms: %s: %s\n", p.file, p.problem);
+  }
+  if (chunk.used > written) std::fwrite(chunk.listing.data() + written, 1, chunk.used - written, out);
+  return chunk.problems.empty() ? 0 : 1;
+}
+
+// The chunks shared by the computing threads and the writing one.
+class ChunkQueue {
+ public:
+  ChunkQueue(const std::vector<const char*>& files, int chunks) : files_(files), chunks_(chunks) {
+    pthread_mutex_init(&mutex_, nullptr);
+    pthread_cond_init(&changed_, nullptr);
+  }
+  ~ChunkQueue() {
+    pthread_cond_destroy(&changed_);
+    pthread_mutex_destroy(&mutex_);
+  }
+  ChunkQueue(const ChunkQueue&) = delete;
+  ChunkQueue& operator=(const ChunkQueue&) = delete;
+
+  // A computing thread: takes the next chunk while there is one and its
+  // slot is free, and does it.
+  void compute(ReturnWorker& worker) {
+    pthread_mutex_lock(&mutex_);
+    for (;;) {
+      while (!quit_ && next_ < chunks_ && next_ >= written_ + kChunkSlots) pthread_cond_wait(&changed_, &mutex_);
+      if (quit_ || next_ >= chunks_) break;
+      const int chunk = next_++;
+      pthread_mutex_unlock(&mutex_);
+      worker.run_chunk(files_, chunk, slots_[chunk % kChunkSlots]);
+      pthread_mutex_lock(&mutex_);
+      done_[chunk % kChunkSlots] = true;
+      pthread_cond_broadcast(&changed_);
+    }
+    pthread_mutex_unlock(&mutex_);
+  }
+
+  // The writing thread: waits for the chunks in order and writes them.
+  // Returns the exit status so far, or 128 + the signal for a stop.
+  int write_all(std::FILE* out, std::FILE* err) {
+    int status = 0;
+    for (int chunk = 0; chunk < chunks_; ++chunk) {
+      const int slot = chunk % kChunkSlots;
+      pthread_mutex_lock(&mutex_);
+      while (!done_[slot]) pthread_cond_wait(&changed_, &mutex_);
+      pthread_mutex_unlock(&mutex_);
+      status |= write_chunk(slots_[slot], out, err);
+      if (slots_[slot].stop_signal != 0) {
+        stop();
+        return 128 + slots_[slot].stop_signal;
+      }
+      pthread_mutex_lock(&mutex_);
+      done_[slot] = false;
+      ++written_;
+      pthread_cond_broadcast(&changed_);
+      pthread_mutex_unlock(&mutex_);
+    }
+    return status;
+  }
+
+  // Lets the computing threads end without taking further chunks.
+  void stop() {
+    pthread_mutex_lock(&mutex_);
+    quit_ = true;
+    pthread_cond_broadcast(&changed_);
+    pthread_mutex_unlock(&mutex_);
+  }
+
+ private:
+  const std::vector<const char*>& files_;
+  const int chunks_;
+  pthread_mutex_t mutex_;
+  pthread_cond_t changed_;
+  int next_ = 0;     // the next chunk to take
+  int written_ = 0;  // chunks written
+  bool quit_ = false;
+  bool done_[kChunkSlots]{};
+  ChunkOutput slots_[kChunkSlots];
+};
+
+struct ThreadStart {
+  ChunkQueue* queue;
+  ReturnWorker* worker;
+};
+
+void* compute_thread(void* arg) {
+  const ThreadStart* start = static_cast<const ThreadStart*>(arg);
+  start->queue->compute(*start->worker);
+  return nullptr;
+}
+
+int available_processors() {
+  const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<int>(std::min<long>(n, 1024)) : 1;
+}
+
+// All files: in this thread when they make one chunk or there is one
+// processor, else by up to kMostThreads threads while this one writes.
+int run_returns(const std::vector<const char*>& files, const store::FieldStore& defined, std::FILE* out,
+                std::FILE* err) {
+  const int chunks = static_cast<int>((files.size() + kFilesPerChunk - 1) / kFilesPerChunk);
+  const int threads = std::min({kMostThreads, available_processors(), chunks});
+  if (threads <= 1) {
+    ReturnWorker worker(defined);
+    ChunkOutput output;
+    int status = 0;
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+      worker.run_chunk(files, chunk, output);
+      status |= write_chunk(output, out, err);
+      if (output.stop_signal != 0) return 128 + output.stop_signal;
+    }
+    return status;
+  }
+  auto queue = std::make_unique<ChunkQueue>(files, chunks);
+  std::vector<std::unique_ptr<ReturnWorker>> workers;
+  std::vector<ThreadStart> starts(static_cast<size_t>(threads));
+  std::vector<pthread_t> ids(static_cast<size_t>(threads));
+  int started = 0;
+  for (int t = 0; t < threads; ++t) {
+    workers.push_back(std::make_unique<ReturnWorker>(defined));
+    starts[static_cast<size_t>(t)] = {queue.get(), workers.back().get()};
+    if (pthread_create(&ids[static_cast<size_t>(t)], nullptr, compute_thread, &starts[static_cast<size_t>(t)]) != 0) {
+      break;
+    }
+    ++started;
+  }
+  if (started == 0) {
+    // No thread could be started: this one computes everything first.
+    queue->compute(*workers.front());
+  }
+  const int status = queue->write_all(out, err);
+  queue->stop();
+  for (int t = 0; t < started; ++t) pthread_join(ids[static_cast<size_t>(t)], nullptr);
+  return status;
+}
 
 }  // namespace
 
@@ -161,25 +416,8 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
 
   auto store = std::make_unique<store::FieldStore>();
   load_definitions(*store, package.directory());
-  auto results = std::make_unique<tax::ComputationResults>();
-  int status = 0;
-  std::string text;
-  ListingBuffer listing(out);
-  for (const char* file : files) {
-    if (const int signal_number = platform::stop_requested()) {
-      listing.flush();
-      return 128 + signal_number;
-    }
-    if (const char* problem = compute_return(file, text, *store, *results)) {
-      // What was listed so far goes out before the message about this file.
-      listing.flush();
-      std::fprintf(err, "fiscora-forms: %s: %s\n", file, problem);
-      status = 1;
-      continue;
-    }
-    listing.add(*results, file);
-  }
-  listing.flush();
+  const int status = run_returns(files, *store, out, err);
+  if (status >= 128) return status;
   if (std::fflush(out) != 0) {
     std::fprintf(err, "fiscora-forms: cannot write the output: %s\n", std::strerror(errno));
     return 1;

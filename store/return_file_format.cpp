@@ -84,6 +84,38 @@ bool number_word(std::string_view text, size_t& pos, int& number) {
   return pos == size || text[pos] == ' ';
 }
 
+// The first `count` number words of a line as the writer lays them out,
+// "%3d" each: a blank and one or two digits, or two blanks and a digit,
+// then a blank or the end (every coordinate is below 100). number_word
+// reads the same numbers from such a line; false for any other line.
+bool written_numbers(std::string_view text, int count, int* numbers, size_t& pos) {
+  const size_t width = static_cast<size_t>(3 * count);
+  if (text.size() < width || (text.size() > width && text[width] != ' ')) return false;
+  for (int i = 0; i < count; ++i) {
+    const char* group = text.data() + 3 * i;
+    if (group[0] != ' ' || group[2] < '0' || group[2] > '9') return false;
+    if (group[1] == ' ') {
+      numbers[i] = group[2] - '0';
+    } else if (group[1] >= '0' && group[1] <= '9') {
+      numbers[i] = (group[1] - '0') * 10 + (group[2] - '0');
+    } else {
+      return false;
+    }
+  }
+  pos = width;
+  return true;
+}
+
+// The first `count` number words of a line; false when there are fewer.
+bool leading_numbers(std::string_view text, int count, int* numbers, size_t& pos) {
+  if (written_numbers(text, count, numbers, pos)) return true;
+  pos = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!number_word(text, pos, numbers[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool write_return_data(const FieldStore& store, std::string& out) {
@@ -149,8 +181,11 @@ ReadOutcome read_return_data(FieldStore& store, std::string_view file_text, std:
       // still leaves the header to come.
       if (!text.empty() && text[0] == '^') continue;
       header_expected = false;
-      page_known = number_word(text, pos, section) && number_word(text, pos, page) && section < kSections &&
-                   page < kPagesPerSection[section];
+      int numbers[2] = {};
+      page_known = leading_numbers(text, 2, numbers, pos);
+      section = numbers[0];
+      page = numbers[1];
+      page_known = page_known && section < kSections && page < kPagesPerSection[section];
       if (!page_known) ++outcome.skipped;
       continue;
     }
@@ -158,11 +193,11 @@ ReadOutcome read_return_data(FieldStore& store, std::string_view file_text, std:
       header_expected = true;
       continue;
     }
-    int person = 0;
-    int copy = 0;
-    int field = 0;
-    const bool numbers = number_word(text, pos, person) && number_word(text, pos, copy) &&
-                         number_word(text, pos, field);
+    int coordinates[3] = {};
+    const bool numbers = leading_numbers(text, 3, coordinates, pos);
+    const int person = coordinates[0];
+    const int copy = coordinates[1];
+    const int field = coordinates[2];
     // The value is what follows the one blank after the field number.
     if (!numbers || !page_known || pos + 1 >= text.size() ||
         !valid_coordinates(store, section, page, person, copy, field)) {

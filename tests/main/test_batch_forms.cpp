@@ -85,4 +85,76 @@ TEST_F(BatchFormsTest, NothingIsUnpackedIntoTheCurrentDirectory) {
   }
 }
 
+// Lines of the listing of `values` (the committed listing of `fixture`)
+// with the file name as given on the command line.
+std::string renamed(const std::string& values, const std::string& fixture, const std::string& name) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < values.size()) {
+    size_t end = values.find('\n', pos);
+    end = end == std::string::npos ? values.size() : end + 1;
+    const std::string line = values.substr(pos, end - pos);
+    out += line.rfind(fixture + "\t", 0) == 0 ? name + line.substr(fixture.size()) : line;
+    pos = end;
+  }
+  return out;
+}
+
+// Many returns, done in chunks by several threads: the listing and the
+// messages keep the file order, and a return never sees values of the
+// return read before it, however oddly that one was written (a header whose
+// page number is cut at the end of the line piece, one cut at a NUL, CR LF
+// line ends, values of the second person and of the last copy).
+TEST_F(BatchFormsTest, ManyReturnsInFileOrderWithNothingLeftFromTheReturnBefore) {
+  const fs::path dir = scratch / "returns";
+  fs::create_directories(dir);
+  std::string odd = "FSCORA92\r\n  3" + std::string(74, ' ') + "1165\r\n  0  0 16 7,000.00\r\n^\r\n";
+  odd += std::string("  3  6\0junk\n  0  3 16 2,500.00\n  0  1 16 1,250.00\n^\n", 53);
+  odd += "  1  0\n  1  3  3 90,000.00\n  1  0  2 1,000.00\n^\n  2  0\n  0 13  3 20,000.00\n  0 13  6 1.00\n^\n";
+  odd += "  1  3\n  1  2  5 4,000.00\n^\n";
+  {
+    std::ofstream(dir / "odd.dat", std::ios::binary) << odd;
+  }
+  ASSERT_EQ(run("--values '" + (dir / "odd.dat").string() + "'"), 0) << err;
+  const std::string odd_alone = out;
+  // The page numbered 11 where the piece ends, and the page before the NUL.
+  ASSERT_NE(odd_alone.find("\tschedule_a_lines\t25\t7000.00\n"), std::string::npos) << odd_alone;
+  ASSERT_NE(odd_alone.find("\tschedule_a_lines\t13\t3750.00\n"), std::string::npos) << odd_alone;
+
+  const std::string single = slurp(kFixtures / "single.values");
+  const std::string joint = slurp(kFixtures / "joint.values");
+  std::string args = "--values";
+  std::string expected_out;
+  std::string expected_err;
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = (dir / ("r" + std::to_string(1000 + i) + ".dat")).string();
+    args += " '" + name + "'";
+    switch (i % 5) {
+      case 0:
+        fs::copy_file(dir / "odd.dat", name);
+        expected_out += renamed(odd_alone, (dir / "odd.dat").string(), name);
+        break;
+      case 1:
+        fs::copy_file(kFixtures / "single.dat", name);
+        expected_out += renamed(single, "single.dat", name);
+        break;
+      case 2:
+        fs::copy_file(kFixtures / "joint.dat", name);
+        expected_out += renamed(joint, "joint.dat", name);
+        break;
+      case 3:
+        expected_err += "fiscora-forms: " + name + ": cannot be read\n";  // no such file
+        break;
+      default:
+        fs::copy_file(kFixtures / "foreign.dat", name);
+        expected_err += "fiscora-forms: " + name + ": not a FISCORA 92 return data file\n";
+        break;
+    }
+  }
+  EXPECT_EQ(run(args), 1);
+  EXPECT_TRUE(out == expected_out) << "the listing differs from the returns listed one by one";
+  EXPECT_EQ(err, expected_err);
+  EXPECT_TRUE(temporary_directory_empty());
+}
+
 }  // namespace
