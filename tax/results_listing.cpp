@@ -174,6 +174,30 @@ constexpr int line_room(int file_name_length, int block) {
 // The fixed-size copies stay within that room.
 static_assert(line_room(0, 0) >= kLabelBytes + 1);
 
+constexpr char kPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// Two digits before `q`, which moves back over them.
+void put_pair(char*& q, unsigned pair) {
+  *--q = kPairs[2 * pair + 1];
+  *--q = kPairs[2 * pair];
+}
+
+// The digits of `n` before `q` (at least one), which moves back over them.
+template <typename Unsigned>
+void put_whole(char*& q, Unsigned n) {
+  while (n >= 100) {
+    put_pair(q, static_cast<unsigned>(n % 100));
+    n /= 100;
+  }
+  if (n >= 10) {
+    put_pair(q, static_cast<unsigned>(n));
+  } else {
+    *--q = static_cast<char>('0' + n);
+  }
+}
+
 }  // namespace
 
 int format_amount(double amount, char* out, int capacity) {
@@ -185,35 +209,31 @@ int format_amount(double amount, char* out, int capacity) {
   if (std::isfinite(cents) && std::fabs(cents) < 1e15) {
     const auto whole = static_cast<long long>(cents >= 0 ? cents + 0.5 : cents - 0.5);
     if (std::fabs(cents - static_cast<double>(whole)) < 0.375) {
-      static constexpr char kPairs[] =
-          "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-          "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-      char text[24];
-      int start = sizeof text;
       unsigned long long n = static_cast<unsigned long long>(whole < 0 ? -whole : whole);
-      const unsigned fraction = static_cast<unsigned>(n % 100);
+      // The text is written backwards to end at kEnd of `text`; its at most
+      // 17 characters then go out in one fixed-size copy.
+      constexpr int kEnd = 24;
+      char text[kEnd + kEnd] = {};
+      char* q = text + kEnd;
+      put_pair(q, static_cast<unsigned>(n % 100));
+      *--q = '.';
       n /= 100;
-      text[--start] = kPairs[2 * fraction + 1];
-      text[--start] = kPairs[2 * fraction];
-      text[--start] = '.';
-      while (n >= 100) {
-        const unsigned pair = static_cast<unsigned>(n % 100);
-        n /= 100;
-        text[--start] = kPairs[2 * pair + 1];
-        text[--start] = kPairs[2 * pair];
-      }
-      if (n >= 10) {
-        text[--start] = kPairs[2 * n + 1];
-        text[--start] = kPairs[2 * n];
+      if (n <= 0xFFFFFFFFu) {
+        put_whole(q, static_cast<uint32_t>(n));
       } else {
-        text[--start] = static_cast<char>('0' + n);
+        put_whole(q, n);
       }
-      if (std::signbit(amount)) text[--start] = '-';
-      int length = static_cast<int>(sizeof text) - start;
-      if (length > capacity - 1) length = capacity - 1;
-      std::memcpy(out, text + start, static_cast<size_t>(length));
-      out[length] = '\0';
-      return length;
+      if (std::signbit(amount)) *--q = '-';
+      const int length = static_cast<int>(text + kEnd - q);
+      if (capacity > kEnd) {
+        std::memcpy(out, q, kEnd);
+        out[length] = '\0';
+        return length;
+      }
+      const int cut = length < capacity ? length : capacity - 1;
+      std::memcpy(out, q, static_cast<size_t>(cut));
+      out[cut] = '\0';
+      return cut;
     }
   }
   const int n = std::snprintf(out, static_cast<size_t>(capacity), "%.2f", amount);
@@ -247,31 +267,45 @@ int write_result_lines(const ComputationResults& results, const char* file_name,
     std::memcpy(name_tab, file_name, static_cast<size_t>(name_length));
     name_tab[name_length] = '\t';
   }
+  // The file name and entry n's label at `p`; returns where the value goes.
+  auto line_start = [&](char* p, int n) {
+    if (short_name) {
+      std::memcpy(p, name_tab, kLabelBytes);
+    } else {
+      std::memcpy(p, file_name, static_cast<size_t>(name_length));
+      p[name_length] = '\t';
+    }
+    p += name_length + 1;
+    const EntryLabel& label = kLabels[static_cast<size_t>(n)];
+    std::memcpy(p, label.text, kLabelBytes);
+    return p + label.length;
+  };
   int len = 0;
   int n = 0;
   for (int block = 0; block < kResultBlocks; ++block) {
     const BlockInfo& info = kBlocks[block];
     const int room = line_room(name_length, block);
-    const double* amounts = info.kind == kAmountKind ? amounts_of(results, block) : nullptr;
+    if (info.kind == kAmountKind) {
+      const double* amounts = amounts_of(results, block);
+      for (int i = 0; i < info.size; ++i, ++n) {
+        if (capacity - len < room) return -1;
+        char* p = line_start(out + len, n);
+        const double amount = amounts[i];
+        if (amount == 0.0 && !std::signbit(amount)) {
+          std::memcpy(p, "0.00\n", 5);  // most amounts of a return
+          p += 5;
+        } else {
+          p += format_amount(amount, p, kResultValueBytes);
+          *p++ = '\n';
+        }
+        len = static_cast<int>(p - out);
+      }
+      continue;
+    }
     for (int i = 0; i < info.size; ++i, ++n) {
       if (capacity - len < room) return -1;
-      char* p = out + len;
-      if (short_name) {
-        std::memcpy(p, name_tab, kLabelBytes);
-      } else {
-        std::memcpy(p, file_name, static_cast<size_t>(name_length));
-        p[name_length] = '\t';
-      }
-      p += name_length + 1;
-      const EntryLabel& label = kLabels[static_cast<size_t>(n)];
-      std::memcpy(p, label.text, kLabelBytes);
-      p += label.length;
-      if (amounts != nullptr && amounts[i] == 0.0 && !std::signbit(amounts[i])) {
-        std::memcpy(p, "0.00", 4);  // most amounts of a return
-        p += 4;
-      } else {
-        p += format_value(results, block, i, p, kResultValueBytes);
-      }
+      char* p = line_start(out + len, n);
+      p += format_value(results, block, i, p, kResultValueBytes);
       *p++ = '\n';
       len = static_cast<int>(p - out);
     }
