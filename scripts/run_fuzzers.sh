@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in their own build directory and runs each for
-# a bounded time, starting from the seeds in fuzz/corpus and the delivered
-# section definition files.
+# a bounded time, starting from the seeds in fuzz/corpus (the delivered form
+# templates among them) and the delivered section definition files.
 #
 #   scripts/run_fuzzers.sh [seconds per target]      (default 20)
 #   FUZZ_BUILD_DIR=...  build directory               (default build-fuzz)
@@ -42,12 +42,13 @@ for name in pform iform cform dform tform; do
   section=$((section + 1))
 done
 reader_corpus=$(seed return_data)
+template_corpus=$(seed template)
 
 status=0
-run() {  # run <target> <corpus>
-  local target=$1 corpus=$2 log="$build/$1.log"
+run() {  # run <target> <corpus> [longest input]
+  local target=$1 corpus=$2 max_len=${3:-20000} log="$build/$1.log"
   local rc=0
-  "$build/fuzz_$target" "$corpus" -dict="$top/fuzz/$target.dict" -max_total_time="$seconds" -max_len=20000 \
+  "$build/fuzz_$target" "$corpus" -dict="$top/fuzz/$target.dict" -max_total_time="$seconds" -max_len="$max_len" \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" >"$log" 2>&1 || rc=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -62,4 +63,6 @@ run() {  # run <target> <corpus>
 
 run definition_loader "$loader_corpus"
 run return_data "$reader_corpus"
+# A template file as long as the reader takes (310 slots of 80 bytes) and the header bytes.
+run template "$template_corpus" 25100
 exit $status
