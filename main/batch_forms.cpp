@@ -71,7 +71,8 @@ struct FileProblem {
 
 // What one chunk of files gave.
 struct ChunkOutput {
-  std::vector<char> listing;
+  std::unique_ptr<char[]> listing;  // `used` bytes of `room` are the lines so far
+  size_t room = 0;
   size_t used = 0;
   std::vector<FileProblem> problems;
   int stop_signal = 0;  // a stop was asked for before the rest of the chunk
@@ -84,8 +85,15 @@ struct ChunkOutput {
   void add_lines(const tax::ComputationResults& results, const char* file) {
     const size_t name_length = std::min<size_t>(std::strlen(file), kMaxNameBytes);
     const size_t capacity = static_cast<size_t>(tax::kResultEntries) * (name_length + kLineBytesPerEntry) + 1;
-    if (listing.size() - used < capacity) listing.resize(std::max(used + capacity, 2 * listing.size()));
-    const int length = tax::write_result_lines(results, file, listing.data() + used, static_cast<int>(capacity));
+    if (room - used < capacity) {
+      // Lines of joint.dat take 7.5 KB a return; room for a chunk of them
+      // first, more when names are long.
+      room = std::max({used + capacity, 2 * room, size_t{kFilesPerChunk} * 8192});
+      auto larger = std::make_unique_for_overwrite<char[]>(room);
+      if (used > 0) std::memcpy(larger.get(), listing.get(), used);
+      listing = std::move(larger);
+    }
+    const int length = tax::write_result_lines(results, file, listing.get() + used, static_cast<int>(capacity));
     if (length > 0) used += static_cast<size_t>(length);
   }
 };
@@ -215,11 +223,11 @@ struct ReturnWorker {
 int write_chunk(const ChunkOutput& chunk, std::FILE* out, std::FILE* err) {
   size_t written = 0;
   for (const FileProblem& p : chunk.problems) {
-    if (p.listed > written) std::fwrite(chunk.listing.data() + written, 1, p.listed - written, out);
+    if (p.listed > written) std::fwrite(chunk.listing.get() + written, 1, p.listed - written, out);
     written = p.listed;
     std::fprintf(err, "fiscora-forms: %s: %s\n", p.file, p.problem);
   }
-  if (chunk.used > written) std::fwrite(chunk.listing.data() + written, 1, chunk.used - written, out);
+  if (chunk.used > written) std::fwrite(chunk.listing.get() + written, 1, chunk.used - written, out);
   return chunk.problems.empty() ? 0 : 1;
 }
 
