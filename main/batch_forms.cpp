@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <pthread.h>
+#include <sched.h>
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
@@ -316,9 +317,27 @@ void* compute_thread(void* arg) {
   return nullptr;
 }
 
+// The processors this process may run on.
 int available_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
   const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? static_cast<int>(std::min<long>(n, 1024)) : 1;
+}
+
+// The files chunk after chunk in this thread.
+int run_returns_here(const std::vector<const char*>& files, int chunks, const store::FieldStore& defined,
+                     std::FILE* out, std::FILE* err) {
+  ReturnWorker worker(defined);
+  ChunkOutput output;
+  int status = 0;
+  for (int chunk = 0; chunk < chunks; ++chunk) {
+    worker.run_chunk(files, chunk, output);
+    status |= write_chunk(output, out, err);
+    if (output.stop_signal != 0) return 128 + output.stop_signal;
+  }
+  return status;
 }
 
 // All files: in this thread when they make one chunk or there is one
@@ -327,17 +346,7 @@ int run_returns(const std::vector<const char*>& files, const store::FieldStore& 
                 std::FILE* err) {
   const int chunks = static_cast<int>((files.size() + kFilesPerChunk - 1) / kFilesPerChunk);
   const int threads = std::min({kMostThreads, available_processors(), chunks});
-  if (threads <= 1) {
-    ReturnWorker worker(defined);
-    ChunkOutput output;
-    int status = 0;
-    for (int chunk = 0; chunk < chunks; ++chunk) {
-      worker.run_chunk(files, chunk, output);
-      status |= write_chunk(output, out, err);
-      if (output.stop_signal != 0) return 128 + output.stop_signal;
-    }
-    return status;
-  }
+  if (threads <= 1) return run_returns_here(files, chunks, defined, out, err);
   auto queue = std::make_unique<ChunkQueue>(files, chunks);
   std::vector<std::unique_ptr<ReturnWorker>> workers;
   std::vector<ThreadStart> starts(static_cast<size_t>(threads));
@@ -351,10 +360,7 @@ int run_returns(const std::vector<const char*>& files, const store::FieldStore& 
     }
     ++started;
   }
-  if (started == 0) {
-    // No thread could be started: this one computes everything first.
-    queue->compute(*workers.front());
-  }
+  if (started == 0) return run_returns_here(files, chunks, defined, out, err);  // no thread could be started
   const int status = queue->write_all(out, err);
   queue->stop();
   for (int t = 0; t < started; ++t) pthread_join(ids[static_cast<size_t>(t)], nullptr);
