@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "store/field_store.h"
+#include "store/return_file_format.h"
 #include "tax/amount.h"
 #include "tax/compute_section.h"
 #include "tax/results_listing.h"
@@ -115,5 +117,36 @@ void BM_TenThousandReturns(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_TenThousandReturns)->Unit(benchmark::kMillisecond);
+
+// What fiscora-forms --values does per return once the file's text is
+// read: the store cleared, the text read into it, stages 0 to 4 and the
+// results listing. Argument 0: the joint return of the batch measurement
+// (wages, a short and a long sale, four Schedule A pages); 1: the store
+// with every copy of every page filled, as saved by the program.
+void BM_ReturnFromText(benchmark::State& state) {
+  static const char kJointReturn[] =
+      "FSCORA92\r\n  0  0\r\n  0  0  0 Carl\r\n  0  0  2 Diaz\r\n  0  0  3 111-22-3333\r\n  0  0  4 Dana\r\n"
+      "  0  0  6 Diaz\r\n  0  0  7 444-55-6666\r\n^\r\n  0  1\r\n  0  0  1 X\r\n^\r\n  0  2\r\n  0  0  0 X\r\n"
+      "  0  0  1 X\r\n  0  0  2 Eve Diaz\r\n  0  0  5 Daughter\r\n  0  0  6 12\r\n^\r\n  1  0\r\n"
+      "  0  0  2 8,000.00\r\n  0  0  3 60,000.00\r\n  1  0  2 3,000.00\r\n  1  0  3 30,000.00\r\n^\r\n  2  0\r\n"
+      "  0  0  0 100 sh XYZ\r\n  0  0  3 5,000.00\r\n  0  0  6 7,000.00\r\n^\r\n  2  2\r\n  0  0  0 Land\r\n"
+      "  0  0  3 40,000.00\r\n  0  0  6 10,000.00\r\n^\r\n  3  1\r\n  0  0 16 5,000.00\r\n^\r\n  3  2\r\n"
+      "  0  0 16 4,000.00\r\n^\r\n  3  4\r\n  0  0 16 9,000.00\r\n^\r\n  3  6\r\n  0  0 16 1,000.00\r\n^\r\n";
+  const auto filled = filled_store();
+  std::string text = kJointReturn;
+  if (state.range(0) == 1) store::write_return_data(*filled, text);
+  auto s = std::make_unique<FieldStore>();
+  define_pages(*s);
+  auto results = std::make_unique<tax::ComputationResults>();
+  static char out[65536];
+  for (auto _ : state) {
+    s->clear_values();
+    store::read_return_data(*s, text, nullptr);
+    *results = tax::ComputationResults{};
+    tax::compute_all(*s, *results);
+    benchmark::DoNotOptimize(tax::write_result_lines(*results, "returns/r00001.dat", out, sizeof out));
+  }
+}
+BENCHMARK(BM_ReturnFromText)->Arg(0)->Arg(1);
 
 }  // namespace
