@@ -121,16 +121,9 @@ class WrittenBlocks {
     for (const char* line = file_text.data(); line < text_end;) {
       const char* const piece_end = line + std::min<ptrdiff_t>(text_end - line, store::kReturnLineChars);
       int numbers[3] = {};
-      int count = 0;
       const char* p = line;
-      while (count < 3) {
-        while (p < piece_end && *p == ' ') ++p;
-        if (p == piece_end || *p < '0' || *p > '9') break;
-        int value = 0;
-        for (; p < piece_end && *p >= '0' && *p <= '9'; ++p) value = std::min(value * 10 + (*p - '0'), 32767);
-        numbers[count++] = value;
-        if (p == piece_end || *p != ' ') break;
-      }
+      int count = written_numbers(line, piece_end, numbers, p);
+      if (count < 0) count = number_words(line, piece_end, numbers, p);
       if (count >= 2 && numbers[0] < store::kSections && numbers[1] < store::kPagesPerSection[numbers[0]]) {
         pages_[numbers[0]][numbers[1]] = true;
         any_ = true;
@@ -165,6 +158,38 @@ class WrittenBlocks {
   }
 
  private:
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+  // The numbers at the start of a line laid out as the writer does ("%3d"
+  // each, every coordinate below 100), with `p` after them; -1 for a line
+  // that the word by word reading must take because it could read more
+  // or other numbers.
+  static int written_numbers(const char* line, const char* piece_end, int* numbers, const char*& p) {
+    int count = 0;
+    for (const char* group = line; count < 3 && piece_end - group >= 3; group += 3, ++count) {
+      if (group[0] != ' ' || !is_digit(group[2]) || !(group[1] == ' ' || is_digit(group[1]))) break;
+      numbers[count] = group[1] == ' ' ? group[2] - '0' : (group[1] - '0') * 10 + (group[2] - '0');
+    }
+    p = line + 3 * count;
+    if (p < piece_end && (is_digit(*p) || (count < 3 && *p == ' '))) return -1;
+    return count;
+  }
+
+  // Up to three number words at the start of a line, with `p` after them.
+  static int number_words(const char* line, const char* piece_end, int* numbers, const char*& p) {
+    int count = 0;
+    p = line;
+    while (count < 3) {
+      while (p < piece_end && *p == ' ') ++p;
+      if (p == piece_end || !is_digit(*p)) break;
+      int value = 0;
+      for (; p < piece_end && is_digit(*p); ++p) value = std::min(value * 10 + (*p - '0'), 32767);
+      numbers[count++] = value;
+      if (p == piece_end || *p != ' ') break;
+    }
+    return count;
+  }
+
   static constexpr int kMostPersons = 2;
   static constexpr int kMostCopies = 14;
   static_assert(*std::max_element(store::kPersonsPerSection.begin(), store::kPersonsPerSection.end()) ==
