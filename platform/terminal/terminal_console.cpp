@@ -54,7 +54,14 @@ constexpr char kMouseOff[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l";
 // Mouse reporting off, attributes reset, cursor visible, normal screen.
 constexpr char kCrashRestore[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
+// How long key_waiting() waits for input when none is there. Input ends
+// the wait at once, so these bound only how often an idle program wakes:
+// every 10 ms while it is busy (loops that look for a key between pieces
+// of work, such as printing, move on after each wait), every 50 ms once
+// half a second has passed without input and without a change on screen.
 constexpr int kIdleWaitMs = 10;
+constexpr int kQuietWaitMs = 50;
+constexpr int kWaitsBeforeQuiet = 50;
 constexpr size_t kMaxQueuedKeys = 512;
 
 void write_all(const char* data, size_t length) {
@@ -389,8 +396,9 @@ void TerminalConsole::read_available() {
   }
 }
 
-void TerminalConsole::pump(int timeout_ms) {
-  if (!active_) return;
+bool TerminalConsole::pump(int timeout_ms) {
+  just_waited_ = false;
+  if (!active_) return false;
   if (decoder_.pending()) {
     const uint64_t now = now_ms();
     const uint64_t deadline = decoder_.deadline_ms();
@@ -398,7 +406,8 @@ void TerminalConsole::pump(int timeout_ms) {
     timeout_ms = timeout_ms < 0 ? until : std::min(timeout_ms, until);
   }
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-  if (::poll(fds, 2, timeout_ms) > 0) {
+  const bool arrived = ::poll(fds, 2, timeout_ms) > 0;
+  if (arrived) {
     if ((fds[1].revents & POLLIN) != 0) drain_wake_pipe();
     if ((fds[0].revents & POLLIN) != 0) {
       read_available();
@@ -411,6 +420,7 @@ void TerminalConsole::pump(int timeout_ms) {
     decoder_.flush_timeout(now_ms(), events_);
     deliver(events_);
   }
+  return arrived;
 }
 
 void TerminalConsole::check_signals() {
@@ -440,7 +450,16 @@ bool TerminalConsole::key_waiting() {
     return keys_.key_waiting();
   }
   flush();
-  pump(kIdleWaitMs);
+  const bool quiet = quiet_waits_ >= kWaitsBeforeQuiet;
+  const bool arrived = pump(quiet ? kQuietWaitMs : kIdleWaitMs);
+  // The wait took in everything the terminal had sent, mouse reports too.
+  just_waited_ = true;
+  if (arrived || shown_generation_ != quiet_generation_) {
+    quiet_waits_ = 0;
+    quiet_generation_ = shown_generation_;
+  } else if (!quiet) {
+    ++quiet_waits_;
+  }
   check_signals();
   return keys_.key_waiting();
 }
@@ -520,7 +539,11 @@ MouseRaw TerminalConsole::mouse_read() {
   check_signals();
   if (!mouse_present_) return MouseRaw{};
   flush();
-  pump(0);
+  // Polled keys and mouse come back to back: right after a wait for a key
+  // a second look at the terminal finds nothing new. Each look costs a
+  // system call, which is most of what an idle page costs.
+  if (!just_waited_) pump(0);
+  just_waited_ = false;
   MouseRaw next;
   if (mouse_queue_.pop(mouse_, next)) mouse_ = next;
   return mouse_;

@@ -69,7 +69,8 @@ class TerminalConsole : public Console {
   void take_terminal_size();
   // Waits up to timeout_ms (-1: no limit) for input, then reads and decodes
   // all that is there. A pending Escape shortens the wait to its deadline.
-  void pump(int timeout_ms);
+  // True when input or a wake-up (signal) came.
+  bool pump(int timeout_ms);
   void read_available();
   void deliver(const std::vector<InputEvent>& events);
   // Runs the termination when a stop signal or a hang-up was seen.
@@ -106,6 +107,14 @@ class TerminalConsole : public Console {
   int mouse_visibility_ = -1;
   int mouse_min_y_ = 0;
   int mouse_max_y_ = kScreenRows * 8 - 1;
+
+  // Set by the wait of key_waiting(), cleared by any other look at the
+  // input: the mouse read that follows need not poll again.
+  bool just_waited_ = false;
+  // Waits of key_waiting() in a row that brought nothing and found the
+  // screen as it was (shown_generation_ equal to quiet_generation_).
+  int quiet_waits_ = 0;
+  uint64_t quiet_generation_ = 0;
 
   bool terminating_ = false;
   uint64_t clock_start_ns_ = 0;
