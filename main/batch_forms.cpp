@@ -87,8 +87,8 @@ struct ChunkOutput {
     const size_t name_length = std::min<size_t>(std::strlen(file), kMaxNameBytes);
     const size_t capacity = static_cast<size_t>(tax::kResultEntries) * (name_length + kLineBytesPerEntry) + 1;
     if (room - used < capacity) {
-      // Lines of joint.dat take 7.5 KB a return; room for a chunk of them
-      // first, more when names are long.
+      // A return's lines take some 7.5 KB with a short file name: room for
+      // a chunk of them first, more when names are long.
       room = std::max({used + capacity, 2 * room, size_t{kFilesPerChunk} * 8192});
       auto larger = std::make_unique_for_overwrite<char[]>(room);
       if (used > 0) std::memcpy(larger.get(), listing.get(), used);
