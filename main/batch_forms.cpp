@@ -14,7 +14,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "forms/form_printing.h"
+#include "forms/form_table.h"
 #include "main/settings.h"
+#include "platform/printer_destination.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 #include "store/definition_loader.h"
@@ -36,7 +39,39 @@ constexpr size_t kMaxReturnFileBytes = 1 << 20;
 constexpr int kLineBytesPerEntry = 96;
 
 void usage(std::FILE* err) {
-  std::fputs("usage: fiscora-forms --values FILE.dat...\n", err);
+  std::fputs(
+      "usage: fiscora-forms [--form 1040|A|B|D] FILE.dat...   print the forms of saved returns\n"
+      "       fiscora-forms --values FILE.dat...              list the computed results\n",
+      err);
+}
+
+// The form index of a --form argument, or -1.
+int form_index(std::string_view name) {
+  if (name == "1040") return 0;
+  if (name == "A" || name == "a") return 1;
+  if (name == "B" || name == "b") return 2;
+  if (name == "D" || name == "d") return 3;
+  return -1;
+}
+
+// Prints what F1 prints for the chosen forms, as UTF-8.
+bool print_forms(const char* file, int only_form, const std::string& template_dir, const store::FieldStore& store,
+                 const tax::ComputationResults& results, std::FILE* out, std::FILE* err) {
+  bool all_printed = true;
+  std::string text;
+  for (int form = 0; form < forms::kForms; ++form) {
+    if (only_form >= 0 && form != only_form) continue;
+    text.clear();
+    if (!forms::print_form_text(form, template_dir.c_str(), store, results, text)) {
+      std::fprintf(err, "fiscora-forms: %s: the form template %s cannot be read\n", file,
+                   forms::kFormTable[static_cast<size_t>(form)].template_file);
+      all_printed = false;
+      continue;
+    }
+    const std::string utf8 = platform::printer_text(text);
+    std::fwrite(utf8.data(), 1, utf8.size(), out);
+  }
+  return all_printed;
 }
 
 std::string temporary_root() {
@@ -342,6 +377,23 @@ void* compute_thread(void* arg) {
   return nullptr;
 }
 
+// The forms of every file, file after file.
+int print_returns(const std::vector<const char*>& files, int only_form, const std::string& template_dir,
+                  const store::FieldStore& defined, std::FILE* out, std::FILE* err) {
+  ReturnWorker worker(defined);
+  int status = 0;
+  for (const char* file : files) {
+    if (const int signal_number = platform::stop_requested()) return 128 + signal_number;
+    if (const char* problem = worker.compute(file)) {
+      std::fprintf(err, "fiscora-forms: %s: %s\n", file, problem);
+      status = 1;
+      continue;
+    }
+    if (!print_forms(file, only_form, template_dir, *worker.store, *worker.results, out, err)) status = 1;
+  }
+  return status;
+}
+
 // The processors this process may run on.
 int available_processors() {
   cpu_set_t set;
@@ -426,10 +478,19 @@ bool UnpackedPackage::unpack(const std::string& package, std::string& error) {
 int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::vector<const char*> files;
   bool values = false;
+  int only_form = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--values") {
       values = true;
+    } else if (arg == "--form") {
+      only_form = i + 1 < argc ? form_index(argv[i + 1]) : -1;
+      if (only_form < 0) {
+        std::fprintf(err, "fiscora-forms: --form takes 1040, A, B or D\n");
+        usage(err);
+        return 2;
+      }
+      ++i;
     } else if (arg == "--") {
       for (++i; i < argc; ++i) files.push_back(argv[i]);
     } else if (!arg.empty() && arg[0] == '-') {
@@ -440,7 +501,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
       files.push_back(argv[i]);
     }
   }
-  if (!values || files.empty()) {
+  if (files.empty() || (values && only_form >= 0)) {
     usage(err);
     return 2;
   }
@@ -455,7 +516,8 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
 
   auto store = std::make_unique<store::FieldStore>();
   load_definitions(*store, package.directory());
-  const int status = run_returns(files, *store, out, err);
+  const int status = values ? run_returns(files, *store, out, err)
+                            : print_returns(files, only_form, package.directory(), *store, out, err);
   if (status >= 128) return status;
   if (std::fflush(out) != 0) {
     std::fprintf(err, "fiscora-forms: cannot write the output: %s\n", std::strerror(errno));

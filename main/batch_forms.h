@@ -1,4 +1,4 @@
-// fiscora-forms: a saved return checked or printed without the screen.
+// fiscora-forms: saved returns printed or checked without the screen.
 #pragma once
 
 #include <cstdio>

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,36 @@ TEST_F(BatchFormsTest, FilesThatCannotBeDoneAreReportedAndTheOthersStillAre) {
   EXPECT_NE(err.find("missing.dat"), std::string::npos) << err;
   EXPECT_NE(err.find("foreign.dat"), std::string::npos) << err;
   EXPECT_TRUE(temporary_directory_empty());
+}
+
+TEST_F(BatchFormsTest, FormsAsPrintedForTwoReturns) {
+  // full.dat has all four Schedule A sheets and fourteen short-term transactions.
+  ASSERT_EQ(run("joint.dat full.dat"), 0) << err;
+  EXPECT_EQ(out, slurp(kFixtures / "joint.forms") + slurp(kFixtures / "full.forms"));
+  EXPECT_EQ(run("--values full.dat"), 0) << err;
+  EXPECT_EQ(out, slurp(kFixtures / "full.values"));
+  // Every printed page ends with the footer and a form feed, in UTF-8.
+  const std::string forms = slurp(kFixtures / "full.forms");
+  const std::string footer = "\n\n" + std::string(15, ' ') + "*** TRANSFER FORM NOT TO BE FILED WITH THE IRS ***\f";
+  size_t pages = 0;
+  for (size_t at = forms.find(footer); at != std::string::npos; at = forms.find(footer, at + 1)) ++pages;
+  EXPECT_EQ(pages, static_cast<size_t>(std::count(forms.begin(), forms.end(), '\f')));
+  EXPECT_GE(pages, 12u);
+  EXPECT_TRUE(temporary_directory_empty());
+}
+
+TEST_F(BatchFormsTest, OneFormAlone) {
+  const std::string all = slurp(kFixtures / "full.forms");
+  size_t total = 0;
+  for (const char* form : {"1040", "A", "B", "D"}) {
+    ASSERT_EQ(run(std::string("--form ") + form + " full.dat"), 0) << form << err;
+    ASSERT_FALSE(out.empty()) << form;
+    EXPECT_EQ(all.substr(total, out.size()), out) << form;
+    total += out.size();
+  }
+  EXPECT_EQ(total, all.size());
+  EXPECT_EQ(run("--form C full.dat"), 2);
+  EXPECT_EQ(run("--values --form A full.dat"), 2);
 }
 
 TEST_F(BatchFormsTest, BadUsage) {
