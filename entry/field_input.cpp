@@ -121,7 +121,9 @@ int input_amount(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& 
   }
   copy_text(results.amount, shown);
   const std::string_view accepted(results.amount.data());
-  put_at_field(tk, place, 0, blanks(std::max(kAmountBlanks, place.width)));
+  // The widest amount, 1,000,000.00 (from 999,999.995 on), starts one
+  // column left of the field: blank from there so no digit of it stays.
+  put_at_field(tk, place, -1, blanks(std::max(kAmountBlanks, place.width) + 1));
   const int shift = (accepted[0] == '(' ? 12 : 11) - static_cast<int>(accepted.size());
   put_at_field(tk, place, shift, accepted);
   return 0;

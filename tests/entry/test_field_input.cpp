@@ -17,6 +17,15 @@ struct FieldInputTest : EntryFixture {
   int input(const char* type, int length) { return field_input(tk, results, format, type, kRow, kCol, length); }
 };
 
+TEST_F(FieldInputTest, ANewAmountLeavesNothingOfTheWidestOneBeforeIt) {
+  con.type("999999.999\r");
+  ASSERT_EQ(input("amount", 12), 0);
+  EXPECT_EQ(screen_text(kRow, kCol - 1, 12), "1,000,000.00");
+  con.type("5\r");
+  ASSERT_EQ(input("amount", 12), 0);
+  EXPECT_EQ(screen_text(kRow, kCol - 1, 13), "        5.00 ");
+}
+
 TEST_F(FieldInputTest, EachTypeChecksAndFormsTheText) {
   struct Case {
     const char* type;
