@@ -44,8 +44,8 @@ bool can_append(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
   }
   const size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-  if (dir.empty()) dir = "/";
+  std::string dir = slash == std::string::npos ? std::string(1, '.') : path.substr(0, slash);
+  if (dir.empty()) dir.assign(1, '/');
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
@@ -88,9 +88,11 @@ bool program_exists(const std::string& program, std::string_view path_list) {
   while (pos <= path_list.size()) {
     size_t end = path_list.find(':', pos);
     if (end == std::string_view::npos) end = path_list.size();
-    std::string dir(path_list.substr(pos, end - pos));
-    if (dir.empty()) dir = ".";
-    if (is_executable_file(dir + "/" + program)) return true;
+    std::string candidate(path_list.substr(pos, end - pos));
+    if (candidate.empty()) candidate.assign(1, '.');
+    candidate.push_back('/');
+    candidate.append(program);
+    if (is_executable_file(candidate)) return true;
     pos = end + 1;
   }
   return false;
