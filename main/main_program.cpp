@@ -36,8 +36,7 @@ void dispatch(Program& program) {
 
 void wait_for_buttons_released(screen::Toolkit& tk) {
   screen::MouseEvent event;
-  while (screen::mouse_position(tk, event) && event.buttons != 0) {
-  }
+  while (screen::mouse_position(tk, event) && event.buttons != 0) tk.console.pause_ms(5);
 }
 
 // Offers to save what was entered: under a new name when no file was read,
