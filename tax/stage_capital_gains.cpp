@@ -58,8 +58,7 @@ void compute_capital_gains(const store::FieldStore& store, ComputationResults& r
     const Column sales_prices = in.column(page, 0, kSalesField);
     const Column costs = in.column(page, 0, kCostField);
     for (int copy = 0; copy < kCopies; ++copy) {
-      const std::string_view description = descriptions.text(copy);
-      if (!description.empty()) ++described_rows[page];
+      if (!descriptions.empty(copy)) ++described_rows[page];
       const double withheld = withheld_amounts.amount(copy);
       results.tax_lines[tax_line::tax_withheld] += withheld;
       if (withheld != 0.0) set_mark(results.withholding_1099_mark, true);
@@ -67,7 +66,7 @@ void compute_capital_gains(const store::FieldStore& store, ComputationResults& r
       const double sales = sales_prices.amount(copy);
       const double cost = costs.amount(copy);
       double gain = sales - cost;
-      if (description.starts_with('*') && gain < 0) gain = 0.0;  // no loss allowed
+      if (gain < 0 && descriptions.starts_with(copy, "*")) gain = 0.0;  // no loss allowed
       add_signed(gain, d[where.loss_total], d[where.gain_total]);
 
       if (where.first_list) {

@@ -88,13 +88,13 @@ void compute_income(const store::FieldStore& store, ComputationResults& results)
             break;
           case kInterestPage:
             for (const int payer_field : kInterestPayerFields) {
-              const std::string_view payer = col[payer_field].text(copy);
+              const Column& payer = col[payer_field];
               const double interest = col[payer_field + 1].amount(copy);
-              if (payer.starts_with("**")) {
+              if (payer.starts_with(copy, "**")) {
                 sched_b[1] += interest;  // excludable savings bond interest
                 continue;
               }
-              lines[payer.starts_with('*') ? income_line::tax_exempt_interest : income_line::taxable_interest] += interest;
+              lines[payer.starts_with(copy, "*") ? income_line::tax_exempt_interest : income_line::taxable_interest] += interest;
               lines[income_line::early_withdrawal_penalty] += col[payer_field + 2].amount(copy);
               const double interest_withheld = col[payer_field + 3].amount(copy);
               withheld += interest_withheld;

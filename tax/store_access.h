@@ -68,19 +68,36 @@ struct SectionReader {
 
   // One field through the copies of a page and person, checked once, for
   // the loops over the copies: the copies of a field lie a copy block apart.
+  // A field of length 0 reads as empty in every copy, like one outside the
+  // store, so the reads below only test the copy and the slot's first byte.
   struct Column {
-    const char* first = nullptr;  // the slot of copy 0; nullptr outside the store
+    const char* first = nullptr;  // the slot of copy 0; nullptr outside the store or for length 0
     size_t length = 0;
 
     std::string_view text(int copy) const {
       const char* t = at(copy);
-      if (t == nullptr || length == 0 || t[0] == '\0') return {};
+      if (t == nullptr || t[0] == '\0') return {};
       return {t, strnlen(t, length)};
     }
     double amount(int copy) const {
       const char* t = at(copy);
-      if (t == nullptr || length == 0 || t[0] == '\0') return 0.0;
+      if (t == nullptr || t[0] == '\0') return 0.0;
       return parse_amount(t, length);
+    }
+    // text(copy).empty(), without measuring the text.
+    bool empty(int copy) const {
+      const char* t = at(copy);
+      return t == nullptr || t[0] == '\0';
+    }
+    // text(copy).starts_with(prefix), without measuring the text; the
+    // prefix has no NUL, so a NUL in the slot fails the comparison.
+    bool starts_with(int copy, std::string_view prefix) const {
+      const char* t = at(copy);
+      if (t == nullptr || prefix.size() > length) return false;
+      for (size_t i = 0; i < prefix.size(); ++i) {
+        if (t[i] != prefix[i]) return false;
+      }
+      return true;
     }
 
    private:
@@ -92,6 +109,7 @@ struct SectionReader {
   Column column(int page, int person, int field) const {
     Column c;
     c.first = slot(page, person, 0, field, c.length);
+    if (c.length == 0) c.first = nullptr;
     return c;
   }
 };
