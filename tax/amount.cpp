@@ -39,7 +39,14 @@ bool parse_display_form(const char* text, size_t size, double& value) {
   if (i >= size || !digit_at(text, i, d)) return false;
   int64_t cents = d;
   ++i;
-  for (int more = 0; more < 2 && i < size && digit_at(text, i, d); ++more, ++i) cents = cents * 10 + d;
+  if (i < size && digit_at(text, i, d)) {
+    cents = cents * 10 + d;
+    ++i;
+    if (i < size && digit_at(text, i, d)) {
+      cents = cents * 10 + d;
+      ++i;
+    }
+  }
   while (i + 4 <= size && text[i] == ',') {
     // The comma and three digits, tested together: after the exclusive or
     // each byte must be 0 (the comma) or a digit value 0 to 9.
@@ -47,6 +54,17 @@ bool parse_display_form(const char* text, size_t size, double& value) {
     if (((g | (g + 0x06060600u)) & 0xF0F0F0FFu) != 0) return false;
     cents = cents * 1000 + ((g >> 8) & 0xFu) * 100 + ((g >> 16) & 0xFu) * 10 + (g >> 24);
     i += 4;
+  }
+  // Mostly the slot has room for ".", the decimals and one more character,
+  // which must end the text or be the ")": all four tested together.
+  if (i + 4 <= size) {
+    const uint32_t g = load32(text + i) ^ (negative ? 0x2930302Eu : 0x0030302Eu);
+    if (((g | (g + 0x00060600u)) & 0xFFF0F0FFu) != 0) return false;
+    cents = cents * 100 + ((g >> 8) & 0xFu) * 10 + ((g >> 16) & 0xFu);
+    if (negative && i + 4 < size && text[i + 4] != '\0') return false;
+    const double magnitude = static_cast<double>(cents) / 100.0;
+    value = negative ? -magnitude : magnitude;
+    return true;
   }
   unsigned tens = 0;
   unsigned ones = 0;
@@ -77,7 +95,7 @@ bool parse_display_form(const char* text, size_t size, double& value) {
 // digits are read, so they form an exact integer below 2^53, and one
 // correctly rounded division by an exact power of ten gives the nearest
 // double to the decimal text.
-double parse_general(const char* text, size_t size) {
+[[gnu::noinline]] double parse_general(const char* text, size_t size) {
   enum Piece { kBeforeFirst, kInFirst, kLater } piece = kBeforeFirst;
   enum Number { kLeading, kAfterSign, kInteger, kFraction } number = kLeading;
   double sign = 1.0;
@@ -119,12 +137,16 @@ double parse_general(const char* text, size_t size) {
 
 }  // namespace
 
-double parse_amount(const char* text, size_t size) {
-  if (text == nullptr || size == 0 || text[0] == '\0') return 0.0;
+double parse_nonempty_amount(const char* text, size_t size) {
   if (size > kAmountTextChars) size = kAmountTextChars;
   double displayed = 0.0;
   if (parse_display_form(text, size, displayed)) return displayed;
   return parse_general(text, size);
+}
+
+double parse_amount(const char* text, size_t size) {
+  if (text == nullptr || size == 0 || text[0] == '\0') return 0.0;
+  return parse_nonempty_amount(text, size);
 }
 
 double parse_amount(const char* text) { return parse_amount(text, kAmountTextChars); }

@@ -15,6 +15,10 @@ double parse_amount(const char* text);
 // with a NUL); for values read straight from their store slot.
 double parse_amount(const char* text, size_t size);
 
+// parse_amount for a text known to be there: `text` is not null, `size`
+// is at least 1 and the first character is not NUL.
+double parse_nonempty_amount(const char* text, size_t size);
+
 // The leading integer of a text (blanks skipped, optional sign, digits);
 // no digits gives 0. Saturates instead of overflowing.
 int parse_count(const char* text);

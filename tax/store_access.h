@@ -62,7 +62,7 @@ struct SectionReader {
     size_t length = 0;
     const char* t = slot(page, person, copy, field, length);
     if (t == nullptr || length == 0 || t[0] == '\0') return 0.0;
-    return parse_amount(t, length);
+    return parse_nonempty_amount(t, length);
   }
   bool is_x(int page, int person, int copy, int field) const { return text(page, person, copy, field) == "X"; }
 
@@ -82,7 +82,7 @@ struct SectionReader {
     double amount(int copy) const {
       const char* t = at(copy);
       if (t == nullptr || t[0] == '\0') return 0.0;
-      return parse_amount(t, length);
+      return parse_nonempty_amount(t, length);
     }
     // text(copy).empty(), without measuring the text.
     bool empty(int copy) const {
