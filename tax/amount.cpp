@@ -52,7 +52,10 @@ bool parse_display_form(const char* text, size_t size, double& value) {
     // each byte must be 0 (the comma) or a digit value 0 to 9.
     const uint32_t g = load32(text + i) ^ 0x3030302Cu;
     if (((g | (g + 0x06060600u)) & 0xF0F0F0FFu) != 0) return false;
-    cents = cents * 1000 + ((g >> 8) & 0xFu) * 100 + ((g >> 16) & 0xFu) * 10 + (g >> 24);
+    // Bytes 1 to 3 are digit values now: pairs first (byte 1 becomes ten
+    // times itself plus byte 2), then the third digit.
+    const uint32_t pairs = (g >> 8) * 10 + (g >> 16);
+    cents = cents * 1000 + (pairs & 0xFFu) * 10 + (g >> 24);
     i += 4;
   }
   // Mostly the slot has room for ".", the decimals and one more character,
