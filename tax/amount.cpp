@@ -152,7 +152,12 @@ double parse_amount(const char* text, size_t size) {
   return parse_nonempty_amount(text, size);
 }
 
-double parse_amount(const char* text) { return parse_amount(text, kAmountTextChars); }
+// The word reads above may look at up to three characters past a NUL
+// within `size`; a NUL-terminated text is measured first so that they stay
+// inside it.
+double parse_amount(const char* text) {
+  return text == nullptr ? 0.0 : parse_amount(text, strnlen(text, kAmountTextChars));
+}
 
 int parse_count(const char* text) {
   if (text == nullptr) return 0;

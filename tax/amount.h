@@ -12,7 +12,8 @@ namespace fiscora::tax {
 double parse_amount(const char* text);
 
 // The same for a text of at most `size` characters (it may end earlier
-// with a NUL); for values read straight from their store slot.
+// with a NUL, but all `size` bytes must be readable); for values read
+// straight from their store slot.
 double parse_amount(const char* text, size_t size);
 
 // parse_amount for a text known to be there: `text` is not null, `size`
