@@ -85,6 +85,8 @@ e2e_wait_for "EXITED 0"
 
 # A destination that cannot be opened: the printer is not ready.
 e2e_tmux kill-server >/dev/null 2>&1 || true
+# A server of its own: the old one may still be going away.
+E2E_SOCKET="$E2E_SOCKET-again"
 e2e_launch 80 25 "FISCORA_PRINTER=$E2E_DIR/no-such-dir/print.txt"
 e2e_wait_for "Make a selection"
 e2e_keys p

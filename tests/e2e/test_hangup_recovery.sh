@@ -22,7 +22,9 @@ done
 leftover=$(cd "$E2E_DIR" && ls | grep -i '\.tmp$' || true)
 [ -z "$leftover" ] || e2e_fail "unpacked files left after the hangup: $leftover"
 
-# A new run reads the recovery file and saves it under another name.
+# A new run reads the recovery file and saves it under another name, in a
+# tmux server of its own (the old one ended with its last session).
+E2E_SOCKET="$E2E_SOCKET-again"
 e2e_launch 80 25
 e2e_wait_for "Make a selection"
 e2e_keys p
