@@ -54,10 +54,7 @@ sleep 0.15
 e2e_wait_for "Filing Status"
 e2e_keys x Enter
 e2e_wait_for "[X] Single"
-e2e_keys F10
-sleep 0.2
-e2e_keys m
-e2e_wait_for "Make a selection"
+e2e_back_to_menu
 e2e_keys i
 e2e_wait_for "Wages - Form W-2"
 e2e_wait_for "<F1> to print"
@@ -74,10 +71,7 @@ expect_printed 26 ""  # the rule under the column heads
 expect_printed 27 "      Acme Tools            1,200.00    35,000.00"
 expect_printed 28 ""
 
-e2e_keys F10
-sleep 0.2
-e2e_keys m
-e2e_wait_for "Make a selection"
+e2e_back_to_menu
 e2e_keys q
 e2e_wait_for "Do you want to save your data? (Y/N):"
 e2e_keys n
@@ -102,10 +96,7 @@ e2e_keys Escape
 sleep 0.15
 e2e_wait_for "<F1> to print"
 [ -e "$E2E_DIR/no-such-dir" ] && e2e_fail "something was created for the printer"
-e2e_keys F10
-sleep 0.2
-e2e_keys m
-e2e_wait_for "Make a selection"
+e2e_back_to_menu
 e2e_keys q
 e2e_wait_for "Do you want to save your data? (Y/N):"
 e2e_keys n

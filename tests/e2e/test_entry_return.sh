@@ -46,10 +46,7 @@ e2e_wait_for "Filing Status"
 e2e_keys x Enter
 e2e_wait_for "[X] Single"
 # " Main " through menu mode; stage 0 has the number and the status now.
-e2e_keys F10
-sleep 0.2
-e2e_keys m
-e2e_wait_for "Make a selection"
+e2e_back_to_menu
 
 e2e_keys i
 e2e_wait_for "Wages - Form W-2"
@@ -86,10 +83,7 @@ expect_text 3 48 11 "123-45-6789"
 escape
 e2e_wait_for "Filing Status"
 e2e_screen | grep -qF "1 [X] Single" || e2e_fail "the filing status is lost"
-e2e_keys F10
-sleep 0.2
-e2e_keys m
-e2e_wait_for "Make a selection"
+e2e_back_to_menu
 e2e_keys i
 e2e_wait_for "Wages - Form W-2"
 e2e_wait_for "<F1> to print"
@@ -102,10 +96,7 @@ e2e_screen | grep -qF "Do you need another form?" && e2e_fail "asked for a form 
 expect_amount 8 20 "300.50"
 expect_amount 8 33 "4,500.00"
 
-e2e_keys F10
-sleep 0.2
-e2e_keys m
-e2e_wait_for "Make a selection"
+e2e_back_to_menu
 e2e_keys q
 e2e_wait_for "Do you want to save your data? (Y/N):"
 e2e_keys n

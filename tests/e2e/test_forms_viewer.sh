@@ -49,10 +49,7 @@ footers=$(grep -c "^ \{15\}\*\*\* TRANSFER FORM NOT TO BE FILED WITH THE IRS \*\
 grep -q "18,617.50" "$print_file" || e2e_fail "the itemized deductions are not on the printout"
 
 # " Main " through menu mode returns to the main menu.
-e2e_keys F10
-sleep 0.2
-e2e_keys m
-e2e_wait_for "Make a selection"
+e2e_back_to_menu
 e2e_keys q
 e2e_wait_for "under a different file name? (Y/N):"
 e2e_keys n

@@ -33,10 +33,7 @@ e2e_keys y
 e2e_wait_for "Enter [path], name of file (no extension):"
 e2e_keys fiscora-recovered Enter
 e2e_wait_for "<ARROWS>, <ENTER> next field"
-e2e_keys F10
-sleep 0.2
-e2e_keys m
-e2e_wait_for "Make a selection"
+e2e_back_to_menu
 e2e_keys q
 e2e_wait_for "under a different file name? (Y/N):"
 e2e_keys y

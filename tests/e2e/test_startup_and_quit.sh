@@ -15,10 +15,7 @@ grep -q "pform.tmp" "$E2E_DIR/fscorao.tmp" || e2e_fail "the start-up log lacks t
 e2e_keys n
 # Personal Information opens; the menu key and " Main " lead back.
 e2e_wait_for "<ARROWS>, <ENTER> next field"
-e2e_keys F10
-sleep 0.2
-e2e_keys m
-e2e_wait_for "Make a selection"
+e2e_back_to_menu
 e2e_keys q
 # Without data entered the save question may come; decline it.
 for _ in $(seq 40); do

@@ -73,3 +73,12 @@ e2e_bytes() {
   e2e_tmux send-keys -t e2e -H $hex
 }
 e2e_pane() { e2e_tmux display-message -p -t e2e "$1"; }
+
+# From a section editor or the form viewer back to the main menu: the menu
+# key, then the hot letter of " Main ".
+e2e_back_to_menu() {
+  e2e_keys F10
+  sleep 0.2
+  e2e_keys m
+  e2e_wait_for "Make a selection"
+}
