@@ -9,7 +9,7 @@ count=${2:-10000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fixture="$top/tests/main/fixtures/joint.dat"
+fixture="$top/tests/fixtures/joint.dat"
 awk -v n="$count" -v dir="$work" '
   { line[NR] = $0 }
   END {

@@ -19,7 +19,7 @@ socket="fiscora-viewer-$$"
 t() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 't kill-server >/dev/null 2>&1 || true; sleep 0.3; [ -n "${KEEP_LOG:-}" ] && cp "$work/out.log" "$KEEP_LOG"; rm -rf "$work"' EXIT
 cp "$(dirname "$program")/form.pak" "$work/"
-cp "$top/tests/main/fixtures/joint.dat" "$work/"
+cp "$top/tests/fixtures/joint.dat" "$work/"
 
 t new-session -d -s m -x 80 -y 25 -e LANG=C.UTF-8 -e TERM=tmux-256color "cd '$work' && exec '$program'"
 wait_for() {

@@ -6,7 +6,7 @@ print_file=$(mktemp /tmp/fiscora-e2e-print.XXXXXX)
 rm -f "$print_file"
 e2e_start "$1" 80 25 "FISCORA_PRINTER=$print_file"
 trap 'e2e_cleanup; rm -f "$print_file"' EXIT
-cp "$(dirname "$0")/../main/fixtures/joint.dat" "$E2E_DIR/"
+cp "$(dirname "$0")/../fixtures/joint.dat" "$E2E_DIR/"
 ESC=$'\e'
 
 e2e_wait_for "Make a selection"

@@ -1,4 +1,4 @@
-#include "main/batch_forms.h"
+#include "batch/batch_forms.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,7 +27,7 @@
 #include "tax/compute_section.h"
 #include "tax/results_listing.h"
 
-namespace fiscora::app {
+namespace fiscora::batch {
 
 namespace {
 
@@ -82,7 +82,7 @@ std::string temporary_root() {
 // The five section definition files from the unpacked package.
 void load_definitions(store::FieldStore& store, const std::string& directory) {
   for (int section = 0; section < store::kSections; ++section) {
-    const std::string path = directory + "/" + kSectionFiles[section];
+    const std::string path = directory + "/" + app::kSectionFiles[section];
     (void)store::load_section_definition_file(store, path.c_str(), section);
   }
 }
@@ -461,7 +461,7 @@ bool UnpackedPackage::unpack(const std::string& package, std::string& error) {
     return false;
   }
   directory_ = buffer.data();
-  const std::vector<std::string> args{kFormPackage, std::string("-s") + kPackagePassword, "-o"};
+  const std::vector<std::string> args{app::kFormPackage, std::string("-s") + app::kPackagePassword, "-o"};
   const platform::ChildResult child =
       platform::run_child_process(package, args, directory_ + "/package.log", directory_);
   if (!child.started) {
@@ -509,7 +509,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   const std::string here = platform::executable_directory();
   UnpackedPackage package;
   std::string error;
-  if (here.empty() || !package.unpack(here + "/" + kFormPackage, error)) {
+  if (here.empty() || !package.unpack(here + "/" + app::kFormPackage, error)) {
     std::fprintf(err, "fiscora-forms: %s\n", here.empty() ? "cannot find its own directory" : error.c_str());
     return 1;
   }
@@ -526,4 +526,4 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   return status;
 }
 
-}  // namespace fiscora::app
+}  // namespace fiscora::batch

@@ -1,10 +1,10 @@
 // fiscora-forms: prints what a saved return computes, without the screen.
 #include <cstdio>
 
-#include "main/batch_forms.h"
+#include "batch/batch_forms.h"
 #include "platform/stop_signals.h"
 
 int main(int argc, char** argv) {
   fiscora::platform::watch_stop_signals();
-  return fiscora::app::run_forms_batch(argc, argv, stdout, stderr);
+  return fiscora::batch::run_forms_batch(argc, argv, stdout, stderr);
 }

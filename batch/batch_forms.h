@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-namespace fiscora::app {
+namespace fiscora::batch {
 
 // The form package unpacked into a private temporary directory, removed
 // again when this goes out of scope.
@@ -29,4 +29,4 @@ class UnpackedPackage {
 // (the others still are), 2 for bad usage.
 int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
-}  // namespace fiscora::app
+}  // namespace fiscora::batch

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(FISCORA_SOURCE_DIR) / "tests/main/fixtures";
+const fs::path kFixtures = fs::path(FISCORA_SOURCE_DIR) / "tests/fixtures";
 const fs::path kProgram = fs::path(FISCORA_BINARY_DIR) / "fiscora-forms";
 
 std::string slurp(const fs::path& path) {
