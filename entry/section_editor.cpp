@@ -27,8 +27,8 @@ bool is_no_value(const tax::SsnText& ssn) { return std::strncmp(ssn.data(), "99"
 class Editor {
  public:
   Editor(screen::Toolkit& tk, store::FieldStore& store, tax::ComputationResults& results, int16_t& selection,
-         int16_t section)
-      : tk_(tk), store_(store), results_(results), selection_(selection), section_(section) {}
+         int16_t section, FieldBeingTyped* typing)
+      : tk_(tk), store_(store), results_(results), selection_(selection), section_(section), typing_(typing) {}
 
   int run() {
     if (section_ != kPersonalSection && !start_check()) return 0;
@@ -176,10 +176,12 @@ class Editor {
     const int row = kWindowTop + kPageTop - 1 + values.row(f);
     const int col = kWindowLeft + kPageLeft - 1 + values.col(f);
     int result;
+    if (typing_ != nullptr) *typing_ = FieldBeingTyped{true, section_, values.page, values.person, values.copy, f};
     do {
       result = field_input(tk_, name, row, col, values.length(f));
     } while (result == 0 && type == store::kAmount && !accepts_negative_amounts(section_, values.page, f) &&
              amount_format.last_amount < 0);
+    if (typing_ != nullptr) typing_->active = false;
     if (result != 0) return false;
     values.set(f, accepted_text(field_input_results, name));
     field_rules(tk_, values, results_, f);
@@ -191,6 +193,7 @@ class Editor {
   tax::ComputationResults& results_;
   int16_t& selection_;
   int16_t section_;
+  FieldBeingTyped* typing_;
   TabBarState tabs_;
 };
 
@@ -203,13 +206,13 @@ bool accepts_negative_amounts(int section, int page, int field) {
 }
 
 int section_editor(screen::Toolkit& tk, store::FieldStore& store, tax::ComputationResults& results,
-                   int16_t& current_selection, int16_t section) {
+                   int16_t& current_selection, int16_t section, FieldBeingTyped* typing) {
   if (section < 0 || section >= store::kSections) {
     current_selection = kSelectionMainMenu;
     return 0;
   }
   current_selection = section;
-  return Editor(tk, store, results, current_selection, section).run();
+  return Editor(tk, store, results, current_selection, section, typing).run();
 }
 
 }  // namespace fiscora::entry

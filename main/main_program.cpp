@@ -1,5 +1,10 @@
 #include "main/main_program.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 
 #include "entry/section_editor.h"
@@ -17,6 +22,15 @@ namespace fiscora::app {
 
 namespace {
 
+const char* signal_name(int signal_number) {
+  switch (signal_number) {
+    case SIGINT: return "Ctrl+C";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "a hang-up";
+    default: return "a signal";
+  }
+}
+
 // Hands the choice to the section editor or the form viewer until one of
 // them sends the user back to the main menu.
 void dispatch(Program& program) {
@@ -25,7 +39,7 @@ void dispatch(Program& program) {
     ++state.dispatch_count;
     if (state.current_selection >= 0 && state.current_selection < kSelectionForms) {
       (void)entry::section_editor(program.ui, program.store, program.results, state.current_selection,
-                                  state.current_selection);
+                                  state.current_selection, &program.typing);
     } else if (state.current_selection == kSelectionForms) {
       (void)forms::form_viewer(program.ui, program.store, program.results, state.current_selection);
     } else {
@@ -91,14 +105,22 @@ void run_program(Program& program) {
   finish(program);
 }
 
-void on_termination(Program& program, int /*signal_number*/) {
-  // Once the start-up has run the entries are kept in a file of their own,
-  // never written over another.
-  if (program.main.package_run) {
-    std::string written;
-    (void)store::write_recovery_file(program.store, written);
-  }
+std::string on_termination(Program& program, int signal_number) {
+  (void)entry::keep_field_being_typed(program.ui, program.store, program.results, program.typing);
+  program.typing.active = false;
+  std::string written;
+  const int result = store::write_recovery_file(program.store, written);
+  const int reason = errno;
   if (program.main.package_run) delete_unpacked_files(".");
+
+  std::string report = std::string("fiscora: ended by ") + signal_name(signal_number) + ": ";
+  if (result == 0) {
+    char here[4096];
+    const bool known = ::getcwd(here, sizeof here) != nullptr;
+    return report + "the entries were written to " + (known ? std::string(here) + "/" : std::string()) + written;
+  }
+  if (result == 1) return report + "nothing had been entered; no recovery file was written";
+  return report + "the entries could not be written to a recovery file: " + std::strerror(reason);
 }
 
 }  // namespace fiscora::app

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "entry/field_being_typed.h"
 #include "screen/popup_menu.h"
 #include "screen/toolkit.h"
 #include "store/field_store.h"
@@ -32,6 +33,8 @@ struct Program {
   store::FieldStore store;
   store::ReturnFileState return_file;
   tax::ComputationResults results;
+  // The field whose value the section editor is reading, if any.
+  entry::FieldBeingTyped typing;
   MainState main;
 };
 

@@ -195,7 +195,9 @@ int create_new_file(const char* path, std::string_view data) {
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? 1 : -1;
   if (!finish_file(fd, data)) {
+    const int reason = errno;
     ::unlink(path);
+    errno = reason;
     return -1;
   }
   sync_directory(directory_of(path));

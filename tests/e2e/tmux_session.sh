@@ -44,8 +44,11 @@ e2e_launch() {
   shift 2
   local envs=(-e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color)
   for kv in "$@"; do envs+=(-e "$kv"); done
+  # With E2E_STDERR set, the program's standard error goes to that file.
+  local errors=""
+  [ -z "${E2E_STDERR:-}" ] || errors=" 2>>'$E2E_STDERR'"
   e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "${envs[@]}" \
-    "cd '$E2E_DIR' && '$E2E_BUILD/fiscora'; echo \"EXITED \$?\"; sleep 600"
+    "cd '$E2E_DIR' && '$E2E_BUILD/fiscora'$errors; echo \"EXITED \$?\"; sleep 600"
   e2e_tmux set-option -t e2e status off >/dev/null
   e2e_tmux set-option -t e2e -g default-terminal tmux-256color >/dev/null 2>&1 || true
 }
