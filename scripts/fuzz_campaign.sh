@@ -9,8 +9,8 @@
 #     -w  worker processes per target                (default 4)
 #     -n  executions per target, all workers together (default 10000000)
 #     -t  seconds per target instead of a count
-#     -s  afterwards, keep the corpus minimised (set cover of its coverage)
-#         as the seeds in fuzz/corpus/<target>
+#     -s  afterwards, keep the corpus minimised (the fewest inputs that reach
+#         every edge it reaches) as the seeds in fuzz/corpus/<target>
 #     targets: by name (default all: the *_fuzz.cpp files in fuzz/)
 #
 # Prints per target: executions, wall time, executions per second (all
@@ -79,15 +79,15 @@ for target in "${targets[@]}"; do
     grep -h -m5 -E "ERROR|SUMMARY|runtime error|deadly signal" "$logs"/*.log || true
   fi
   if [[ $keep_seeds -eq 1 ]]; then
+    # The seeds written by hand (named ones) stay; those found earlier
+    # (named by their hash) are replaced by the fewest inputs that reach
+    # every edge the corpus reaches.
     seeds="$fuzz_top/fuzz/corpus/$target"
-    fresh=$(mktemp -d)
-    "$FUZZ_FAST_DIR/fuzz_$target" $(fuzz_options "$target") -set_cover_merge=1 "$fresh" "$corpus" \
-      >"$logs/merge.log" 2>&1
-    rm -rf "$seeds"
     mkdir -p "$seeds"
-    cp "$fresh"/* "$seeds/"
-    rm -rf "$fresh"
-    echo "$target: seeds kept in fuzz/corpus/$target: $(ls "$seeds" | wc -l) inputs, $(du -sk "$seeds" | cut -f1) KB"
+    find "$seeds" -maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
+    "$FUZZ_FAST_DIR/fuzz_$target" $(fuzz_options "$target") -use_counters=0 -set_cover_merge=1 "$seeds" "$corpus" \
+      >"$logs/merge.log" 2>&1
+    echo "$target: seeds kept in fuzz/corpus/$target: $(ls "$seeds" | wc -l) inputs, $(cat "$seeds"/* | wc -c) bytes"
   fi
 done
 exit $status
