@@ -78,13 +78,19 @@ TEST_F(FillScheduleB, AmountsNameAndHighlights) {
 
 TEST_F(FillScheduleB, StarredInterestIsNotListedAndTheNextPayerTakesItsLine) {
   interest(0, 0, 0, "*CITY BONDS", "50.00");
-  interest(0, 0, 1, "**SAVINGS BONDS", "60.00");
+  interest(0, 0, 1, "**FORM 8815", "60.00");
   interest(0, 1, 0, "SECOND BANK", "10.00");
   interest(0, 1, 1, "", "7.00");  // an amount without payer
+  interest(0, 2, 0, "SAVINGS BONDS", "80.00");
   fill();
   EXPECT_EQ(trimmed(buffer, 22), payer_row("SECOND BANK", "10.00"));
   EXPECT_EQ(trimmed(buffer, 23), payer_row("", "7.00"));
-  for (int line = 24; line <= 37; ++line) EXPECT_EQ(trimmed(buffer, line), "") << line;
+  EXPECT_EQ(trimmed(buffer, 24), payer_row("SAVINGS BONDS", "80.00"));
+  for (int line = 25; line <= 37; ++line) EXPECT_EQ(trimmed(buffer, line), "") << line;
+  // Lines 2, 3 and 4.
+  EXPECT_EQ(ending_at(buffer, 38, 75, "97.00"), "97.00");
+  EXPECT_EQ(ending_at(buffer, 42, 75, "60.00"), "60.00");
+  EXPECT_EQ(ending_at(buffer, 44, 75, "37.00"), "37.00");
 }
 
 TEST_F(FillScheduleB, SixteenRowsFillTheListExactlyAndEmptyRowsKeepTheirLine) {
