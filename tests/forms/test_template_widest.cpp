@@ -149,6 +149,9 @@ void fill_results_widest(tax::ComputationResults& r, bool loss, bool dependent_b
   r.schedule_d_lines.fill(amount);
   // The worksheets are written only for these entries above 0.
   for (size_t entry : {44u, 53u, 60u}) r.schedule_d_lines[entry] = kWidestGain;
+  // The allowed loss of line 20 is held as a positive amount and shown as
+  // a loss, so its widest is that of a loss.
+  r.schedule_d_lines[35] = -kWidestLoss;
 }
 
 bool covered(const std::vector<Area>& areas, const HighlightTable& highlights, int line, int col) {
