@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,10 +215,38 @@ TEST_F(EditorTest, NegativeAmountsOnlyWhereListed) {
   EXPECT_FALSE(run(1));
   EXPECT_EQ(value(1, 3, 0, 0, 3), "(5.00)");
   EXPECT_EQ(shown(1, 3, 3, 12), "      (5.00)");
-  EXPECT_TRUE(accepts_negative_amounts(2, 4, 2));
-  EXPECT_TRUE(accepts_negative_amounts(2, 5, 3));
-  EXPECT_FALSE(accepts_negative_amounts(2, 5, 4));
-  EXPECT_FALSE(accepts_negative_amounts(3, 0, 1));
+  // Alimony received (field 2), the field before them, refuses it.
+  con.push_code(kMenuKey);
+  con.push_code('o');
+  con.push_code(kRight);
+  con.type("-5\r7\r");
+  EXPECT_FALSE(run(1));
+  EXPECT_EQ(value(1, 3, 0, 0, 2), "7.00");
+}
+
+// Every amount field of the delivered pages: negative amounts are taken in
+// exactly these fields and refused in all others.
+TEST_F(EditorTest, NegativeAmountRuleOverEveryAmountField) {
+  struct Place {
+    int section, page, field;
+  };
+  constexpr Place kTakesNegative[] = {{1, 3, 3}, {1, 3, 4}, {1, 3, 5}, {1, 3, 6},
+                                      {2, 4, 2}, {2, 4, 3}, {2, 5, 2}, {2, 5, 3}};
+  const auto listed = [&](int s, int p, int f) {
+    return std::any_of(std::begin(kTakesNegative), std::end(kTakesNegative),
+                       [&](const Place& n) { return n.section == s && n.page == p && n.field == f; });
+  };
+  int negative = 0;
+  for (int s = 0; s < store::kSections; ++s)
+    for (int p = 0; p < store::kPagesPerSection[s]; ++p) {
+      const PageLayout layout{store.get(), s, p};
+      for (int f = 0; f < layout.field_count(); ++f) {
+        if (layout.type(f) != store::kAmount) continue;
+        negative += listed(s, p, f) ? 1 : 0;
+        EXPECT_EQ(accepts_negative_amounts(s, p, f), listed(s, p, f)) << s << ' ' << p << ' ' << f;
+      }
+    }
+  EXPECT_EQ(negative, static_cast<int>(std::size(kTakesNegative)));  // every listed field is an amount
 }
 
 TEST_F(EditorTest, PrintingThePageThenTheFirstFieldAgain) {
