@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "screen/popup_menu.h"
 #include "screen/toolkit.h"
@@ -23,6 +24,10 @@ struct MainState {
   uint16_t dispatch_count = 0;
   // The form package was run (or tried): its files are this run's to delete.
   bool package_run = false;
+  // The run's private directory (made with mkdtemp under TMPDIR, mode 0700):
+  // the form package is unpacked there, the start-up log is written there,
+  // and the whole directory is removed when the run ends. Empty until made.
+  std::string work_dir;
   std::array<screen::MenuItem, kMainMenuEntries> main_menu{};
 };
 
