@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/form_package_location.h"
 #include "screen/popup_menu.h"
 #include "screen/toolkit.h"
 #include "store/field_store.h"
@@ -28,6 +29,13 @@ struct MainState {
   // the form package is unpacked there, the start-up log is written there,
   // and the whole directory is removed when the run ends. Empty until made.
   std::string work_dir;
+  // Where the form package is looked for; the program's entry point sets
+  // the running program's places (by default only ./form.pak).
+  platform::PackageLookup package_lookup;
+  // The process's exit status, and what is written to standard error once
+  // the terminal is given back: why the start-up failed.
+  int exit_status = 0;
+  std::string exit_report;
   std::array<screen::MenuItem, kMainMenuEntries> main_menu{};
 };
 
