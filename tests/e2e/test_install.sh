@@ -22,6 +22,17 @@ installed=$(cd "$root$prefix" && find . -type f | sort | tr '\n' ' ')
 bin="$root$prefix/bin"
 [ "$("$bin/fiscora" --version)" == "fiscora (FISCORA 92) 1.0" ] || e2e_fail "fiscora --version"
 [ "$("$bin/fiscora-forms" --version)" == "fiscora-forms (FISCORA 92) 1.0" ] || e2e_fail "fiscora-forms --version"
+# --help on standard output with status 0, an unknown option on standard
+# error with status 2; neither needs a terminal (standard input is closed).
+for program in fiscora fiscora-forms; do
+  out=$("$bin/$program" --help </dev/null 2>&1 >/dev/null) && [ -z "$out" ] || e2e_fail "$program --help: $out"
+  "$bin/$program" --help </dev/null | grep -q "^usage: $program " || e2e_fail "$program --help shows no usage"
+  set +e
+  out=$("$bin/$program" --bogus </dev/null 2>&1 >/dev/null)
+  status=$?
+  set -e
+  [ "$status" == 2 ] && grep -q "usage: $program " <<<"$out" || e2e_fail "$program --bogus: status $status, $out"
+done
 
 # The installed fiscora-forms, from the empty directory, on a fixture return.
 cp "$fixtures/full.dat" "$data/"
