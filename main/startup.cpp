@@ -1,5 +1,8 @@
 #include "main/startup.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -44,7 +47,18 @@ int fail_startup(Program& program, const std::string& shown, const std::string& 
 std::string absolute_path(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  return ec ? path : full.string();
+  return ec ? path : full.lexically_normal().string();
+}
+
+// The package is a program that runs as the user: one that another user
+// could have put there or changed (a shared directory) is not run. "" when
+// it may run, otherwise why not.
+std::string why_not_run(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "";  // the start reports why it cannot be run
+  if (st.st_uid != ::geteuid() && st.st_uid != 0) return "belongs to another user; not run";
+  if ((st.st_mode & S_IWOTH) != 0) return "can be changed by any user; not run";
+  return "";
 }
 
 // Runs the form package in a new working directory of this run and checks
@@ -57,6 +71,10 @@ int unpack_form_package(Program& program) {
     return fail_startup(program, text, "form.pak was not found", text);
   }
   const std::string package = absolute_path(found.path);
+  if (const std::string why = why_not_run(package); !why.empty()) {
+    const std::string text = std::string(kFormPackage) + " " + why;
+    return fail_startup(program, text, text, package + " " + why);
+  }
 
   std::string error;
   state.work_dir = make_work_directory(error);

@@ -14,6 +14,9 @@ std::string make_work_directory(std::string& error) {
   const char* tmp = std::getenv("TMPDIR");
   std::string root = (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
   while (root.size() > 1 && root.back() == '/') root.pop_back();
+  // The directory is removed when the program ends, wherever it then is.
+  std::error_code ec;
+  if (const std::filesystem::path whole = std::filesystem::absolute(root, ec); !ec) root = whole.string();
   const std::string pattern = root + "/fiscora-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

@@ -224,27 +224,29 @@ TEST_F(MainProgramTest, StartupFailuresSayWhatFailedAndEndWithAStatus) {
   struct Case {
     const char* name;
     const char* package;  // script body; nullptr: no form.pak at all
-    bool executable;
+    fs::perms mode;           // of form.pak
     const char* screen;       // on the message line
     const char* above;        // on the line above it, "" for nothing
     const char* report_part;  // in the report for standard error
   };
   const Case cases[] = {
-      {"no package", nullptr, true, " *** form.pak was not found; looked at: ./form.pak *** ", "",
+      {"no package", nullptr, fs::perms::owner_all, " *** form.pak was not found; looked at: ./form.pak *** ", "",
        "form.pak was not found; looked at: ./form.pak"},
-      {"not executable", "exit 0\n", false, " *** form.pak: Permission denied *** ", "",
+      {"not executable", "exit 0\n", fs::perms::owner_read | fs::perms::owner_write, " *** form.pak: Permission denied *** ", "",
        "/form.pak: Permission denied"},
-      {"delivers nothing", "echo 'Wrong password'\nexit 3\n", true,
+      {"changeable by anyone", "exit 0\n", fs::perms::owner_all | fs::perms::others_write, " *** form.pak can be changed by any user; not run *** ", "",
+       "/form.pak can be changed by any user; not run"},
+      {"delivers nothing", "echo 'Wrong password'\nexit 3\n", fs::perms::owner_all,
        " *** The form package delivered no pform.tmp *** ", " *** Wrong password *** ",
        "delivered no pform.tmp; its last output: Wrong password"},
       {"one template missing", "for f in pform iform cform dform tform; do echo x > $f.tmp; done\n"
        "echo x > F104092.TMP; echo x > SCHEDA92.TMP; echo x > SCHEDD92.TMP\n"
        "printf 'extracting SCHEDB92.TMP\\n\\033[2Jdisk full\\r\\n\\n'\n",
-       true, " *** The form package delivered no SCHEDB92.TMP *** ", " *** ?[2Jdisk full *** ",
+       fs::perms::owner_all, " *** The form package delivered no SCHEDB92.TMP *** ", " *** ?[2Jdisk full *** ",
        "its last output: ?[2Jdisk full"},
       {"an empty file", "for f in pform iform cform dform tform; do echo x > $f.tmp; done\n: > cform.tmp\n"
        "echo x > F104092.TMP; echo x > SCHEDA92.TMP; echo x > SCHEDB92.TMP; echo x > SCHEDD92.TMP\n",
-       true, " *** The form package delivered no cform.tmp *** ", " *** It wrote nothing *** ",
+       fs::perms::owner_all, " *** The form package delivered no cform.tmp *** ", " *** It wrote nothing *** ",
        "its last output: (none)"},
   };
   for (const Case& c : cases) {
@@ -255,7 +257,7 @@ TEST_F(MainProgramTest, StartupFailuresSayWhatFailedAndEndWithAStatus) {
     fs::remove(dir / "form.pak");
     if (c.package) {
       install_package(c.package);
-      if (!c.executable) fs::permissions(dir / "form.pak", fs::perms::owner_read | fs::perms::owner_write);
+      fs::permissions(dir / "form.pak", c.mode);
     }
     case_con.push_code('f');
     int status = -1;
@@ -277,6 +279,18 @@ TEST_F(MainProgramTest, StartupFailuresSayWhatFailedAndEndWithAStatus) {
     EXPECT_TRUE(names_in(tmp).empty());
     EXPECT_EQ(names_in(dir), c.package ? std::vector<std::string>{"form.pak"} : std::vector<std::string>{});
   }
+}
+
+TEST_F(MainProgramTest, APackageOfAnotherUserIsNotRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  install_package("touch '" + (base / "ran").string() + "'\n");
+  ASSERT_EQ(::chown((dir / "form.pak").c_str(), 65534, 65534), 0);
+  con.push_code('p');
+  EXPECT_EQ(run_program(*program), 1);
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** form.pak belongs to another user; not run *** "), std::string::npos)
+      << con.text_at(24, 1, 80);
+  EXPECT_FALSE(fs::exists(base / "ran"));
+  EXPECT_TRUE(names_in(tmp).empty());
 }
 
 TEST_F(MainProgramTest, AnOverrideIsTakenBeforeThePackageInTheCurrentDirectory) {
