@@ -23,8 +23,8 @@ struct MainState {
   int16_t current_selection = 0;
   char existing_file_answer = 'n';
   uint16_t dispatch_count = 0;
-  // The first-time start-up began: from then on the entries are kept in a
-  // recovery file when the run is ended from outside.
+  // The form package delivered its files: from then on the entries are kept
+  // in a recovery file when the run is ended from outside.
   bool package_run = false;
   // The run's private directory (made with mkdtemp under TMPDIR, mode 0700):
   // the form package is unpacked there, the start-up log is written there,

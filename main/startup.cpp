@@ -118,8 +118,8 @@ int first_time_startup(Program& program) {
   screen::clear_line(tk, screen::kMessageRow, 74);
   const int loading = screen::message_line(tk, screen::kMessageRow, " *** Loading data *** ");
 
-  program.main.package_run = true;
   if (unpack_form_package(program) != 0) return -1;
+  program.main.package_run = true;
 
   for (int section = 0; section < store::kSections; ++section) {
     const std::string path = program.main.work_dir + "/" + kSectionFiles[section];

@@ -277,6 +277,9 @@ TEST_F(MainProgramTest, StartupFailuresSayWhatFailedAndEndWithAStatus) {
     EXPECT_TRUE(case_con.screen().cursor_visible());
     EXPECT_EQ(case_con.video_mode(), platform::VideoMode::kStartMode);
     EXPECT_TRUE(names_in(tmp).empty());
+    // Ended from outside at this point (Ctrl+C during the pause), it has no
+    // entries to keep.
+    on_termination(*p, 2);
     EXPECT_EQ(names_in(dir), c.package ? std::vector<std::string>{"form.pak"} : std::vector<std::string>{});
   }
 }
