@@ -174,7 +174,7 @@ TEST_F(BatchFormsTest, ManyReturnsInFileOrderWithNothingLeftFromTheReturnBefore)
         expected_out += renamed(joint, "joint.dat", name);
         break;
       case 3:
-        expected_err += "fiscora-forms: " + name + ": cannot be read\n";  // no such file
+        expected_err += "fiscora-forms: " + name + ": cannot be read: no such file\n";
         break;
       default:
         fs::copy_file(kFixtures / "foreign.dat", name);
