@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "batch/return_file_reader.h"
+#include "batch/return_text_reader.h"
 #include "forms/form_printing.h"
 #include "forms/form_table.h"
 #include "main/settings.h"
@@ -154,108 +155,6 @@ struct ChunkOutput {
   }
 };
 
-// The copy blocks that reading a return data text can have written, found
-// again from the text: the reader stores a value only for a line piece
-// that begins with three number words (person, copy, field), on the page
-// named by an earlier piece that begins with two (section, page). Every
-// block it wrote is thus among the pages named at the start of any line
-// crossed with the persons and copies named at the start of any line.
-// Those blocks are cleared for the next return instead of the whole store.
-//
-// Only line starts matter: the pieces after the first of a long line are
-// never read as lines. A piece holds at most kReturnLineChars characters
-// and ends at a NUL as the reader sees it, so the words are read within
-// that many characters and a NUL ends them. A word the reader takes is
-// blanks, digits and then a blank or the piece's end; here any character
-// but a digit may end the last word read, so that every word the reader
-// takes is taken with the same value (a superset of blocks is harmless).
-class WrittenBlocks {
- public:
-  void note(std::string_view file_text) {
-    const char* const text_end = file_text.data() + file_text.size();
-    for (const char* line = file_text.data(); line < text_end;) {
-      const char* const piece_end = line + std::min<ptrdiff_t>(text_end - line, store::kReturnLineChars);
-      int numbers[3] = {};
-      const char* p = line;
-      int count = written_numbers(line, piece_end, numbers, p);
-      if (count < 0) count = number_words(line, piece_end, numbers, p);
-      if (count >= 2 && numbers[0] < store::kSections && numbers[1] < store::kPagesPerSection[numbers[0]]) {
-        pages_[numbers[0]][numbers[1]] = true;
-        any_ = true;
-      }
-      if (count == 3 && numbers[0] < kMostPersons && numbers[1] < kMostCopies) {
-        blocks_[numbers[0]][numbers[1]] = true;
-      }
-      const void* feed = std::memchr(p, '\n', static_cast<size_t>(text_end - p));
-      line = feed == nullptr ? text_end : static_cast<const char*>(feed) + 1;
-    }
-  }
-
-  // Clears the blocks noted since the last clearing.
-  void clear(store::FieldStore& store) {
-    if (!any_) return;
-    for (int s = 0; s < store::kSections; ++s) {
-      uint8_t* const values = store.buffer(s);
-      for (int p = 0; p < store::kPagesPerSection[s]; ++p) {
-        if (!pages_[s][p]) continue;
-        pages_[s][p] = false;
-        for (int q = 0; q < store::kPersonsPerSection[s]; ++q) {
-          for (int k = 0; k < store::kCopiesPerSection[s]; ++k) {
-            if (!blocks_[q][k]) continue;
-            const int at = p * store::page_block_bytes(s) + q * store::kPersonStride + k * store::kCopyBlockBytes;
-            std::memset(values + at, 0, store::kCopyBlockBytes);
-          }
-        }
-      }
-    }
-    for (auto& row : blocks_) std::fill(std::begin(row), std::end(row), false);
-    any_ = false;
-  }
-
- private:
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-  // The numbers at the start of a line laid out as the writer does ("%3d"
-  // each, every coordinate below 100), with `p` after them; -1 for a line
-  // that the word by word reading must take because it could read more
-  // or other numbers.
-  static int written_numbers(const char* line, const char* piece_end, int* numbers, const char*& p) {
-    int count = 0;
-    for (const char* group = line; count < 3 && piece_end - group >= 3; group += 3, ++count) {
-      if (group[0] != ' ' || !is_digit(group[2]) || !(group[1] == ' ' || is_digit(group[1]))) break;
-      numbers[count] = group[1] == ' ' ? group[2] - '0' : (group[1] - '0') * 10 + (group[2] - '0');
-    }
-    p = line + 3 * count;
-    if (p < piece_end && (is_digit(*p) || (count < 3 && *p == ' '))) return -1;
-    return count;
-  }
-
-  // Up to three number words at the start of a line, with `p` after them.
-  static int number_words(const char* line, const char* piece_end, int* numbers, const char*& p) {
-    int count = 0;
-    p = line;
-    while (count < 3) {
-      while (p < piece_end && *p == ' ') ++p;
-      if (p == piece_end || !is_digit(*p)) break;
-      int value = 0;
-      for (; p < piece_end && is_digit(*p); ++p) value = std::min(value * 10 + (*p - '0'), 32767);
-      numbers[count++] = value;
-      if (p == piece_end || *p != ' ') break;
-    }
-    return count;
-  }
-
-  static constexpr int kMostPersons = 2;
-  static constexpr int kMostCopies = 14;
-  static_assert(*std::max_element(store::kPersonsPerSection.begin(), store::kPersonsPerSection.end()) ==
-                    kMostPersons &&
-                *std::max_element(store::kCopiesPerSection.begin(), store::kCopiesPerSection.end()) == kMostCopies);
-
-  bool pages_[store::kSections][store::kMaxPages]{};
-  bool blocks_[kMostPersons][kMostCopies]{};
-  bool any_ = false;
-};
-
 constexpr const char* kNotAReturn = "not a FISCORA 92 return data file";
 
 void report_problem(std::FILE* err, const char* file, const char* problem, bool unreadable) {
@@ -270,10 +169,12 @@ void report_problem(std::FILE* err, const char* file, const char* problem, bool 
 struct ReturnWorker {
   std::unique_ptr<store::FieldStore> store;
   std::unique_ptr<tax::ComputationResults> results = std::make_unique<tax::ComputationResults>();
+  std::unique_ptr<FieldSlots> slots;
   ReturnFileReader reader;
   WrittenBlocks written;
 
-  explicit ReturnWorker(const store::FieldStore& defined) : store(std::make_unique<store::FieldStore>(defined)) {
+  explicit ReturnWorker(const store::FieldStore& defined)
+      : store(std::make_unique<store::FieldStore>(defined)), slots(std::make_unique<FieldSlots>(defined)) {
     store->clear_values();
   }
 
@@ -284,9 +185,12 @@ struct ReturnWorker {
     std::string_view text;
     if (const char* reason = reader.read(file, text)) return reason;
     written.clear(*store);  // the store as empty as clear_values leaves it
-    const bool accepted = store::read_return_data(*store, text, nullptr).accepted;
-    written.note(text);
-    if (!accepted) return kNotAReturn;
+    if (!read_written_return(*store, *slots, text, written)) {
+      written.clear(*store);
+      const bool accepted = store::read_return_data(*store, text, nullptr).accepted;
+      written.note(text);
+      if (!accepted) return kNotAReturn;
+    }
     *results = tax::ComputationResults{};
     tax::compute_all(*store, *results);
     return nullptr;
