@@ -6,44 +6,53 @@
 namespace fiscora::batch {
 
 void WrittenBlocks::note(std::string_view file_text) {
-    const char* const text_end = file_text.data() + file_text.size();
-    for (const char* line = file_text.data(); line < text_end;) {
-      const char* const piece_end = line + std::min<std::ptrdiff_t>(text_end - line, store::kReturnLineChars);
-      int numbers[3] = {};
-      const char* p = line;
-      int count = written_numbers(line, piece_end, numbers, p);
-      if (count < 0) count = number_words(line, piece_end, numbers, p);
-      if (count >= 2 && numbers[0] < store::kSections && numbers[1] < store::kPagesPerSection[numbers[0]]) {
-        pages_[numbers[0]][numbers[1]] = true;
-        any_ = true;
-      }
-      if (count == 3 && numbers[0] < kMostPersons && numbers[1] < kMostCopies) {
-        blocks_[numbers[0]][numbers[1]] = true;
-      }
-      const void* feed = std::memchr(p, '\n', static_cast<size_t>(text_end - p));
-      line = feed == nullptr ? text_end : static_cast<const char*>(feed) + 1;
+  const char* const text_end = file_text.data() + file_text.size();
+  for (const char* line = file_text.data(); line < text_end;) {
+    const char* const piece_end = line + std::min<std::ptrdiff_t>(text_end - line, store::kReturnLineChars);
+    int numbers[3] = {};
+    const char* p = line;
+    int count = written_numbers(line, piece_end, numbers, p);
+    if (count < 0) count = number_words(line, piece_end, numbers, p);
+    if (count >= 2 && numbers[0] < store::kSections && numbers[1] < store::kPagesPerSection[numbers[0]]) {
+      pages_[numbers[0]][numbers[1]] = true;
+      any_ = true;
     }
+    if (count == 3 && numbers[0] < kMostPersons && numbers[1] < kMostCopies) {
+      blocks_[numbers[0]][numbers[1]] = true;
+    }
+    const void* feed = std::memchr(p, '\n', static_cast<size_t>(text_end - p));
+    line = feed == nullptr ? text_end : static_cast<const char*>(feed) + 1;
   }
+}
 
 void WrittenBlocks::clear(store::FieldStore& store) {
-    if (!any_) return;
-    for (int s = 0; s < store::kSections; ++s) {
-      uint8_t* const values = store.buffer(s);
-      for (int p = 0; p < store::kPagesPerSection[s]; ++p) {
-        if (!pages_[s][p]) continue;
-        pages_[s][p] = false;
-        for (int q = 0; q < store::kPersonsPerSection[s]; ++q) {
-          for (int k = 0; k < store::kCopiesPerSection[s]; ++k) {
-            if (!blocks_[q][k]) continue;
-            const int at = p * store::page_block_bytes(s) + q * store::kPersonStride + k * store::kCopyBlockBytes;
-            std::memset(values + at, 0, store::kCopyBlockBytes);
-          }
+  for (int i = 0; i < slot_count_; ++i) {
+    const WrittenSlot& slot = slots_[static_cast<size_t>(i)];
+    std::memset(slot.at, 0, slot.bytes);
+  }
+  slot_count_ = 0;
+  if (overflow_) {
+    overflow_ = false;
+    store.clear_values();
+  }
+  if (!any_) return;
+  for (int s = 0; s < store::kSections; ++s) {
+    uint8_t* const values = store.buffer(s);
+    for (int p = 0; p < store::kPagesPerSection[s]; ++p) {
+      if (!pages_[s][p]) continue;
+      pages_[s][p] = false;
+      for (int q = 0; q < store::kPersonsPerSection[s]; ++q) {
+        for (int k = 0; k < store::kCopiesPerSection[s]; ++k) {
+          if (!blocks_[q][k]) continue;
+          const int at = p * store::page_block_bytes(s) + q * store::kPersonStride + k * store::kCopyBlockBytes;
+          std::memset(values + at, 0, store::kCopyBlockBytes);
         }
       }
     }
-    for (auto& row : blocks_) std::fill(std::begin(row), std::end(row), false);
-    any_ = false;
   }
+  for (auto& row : blocks_) std::fill(std::begin(row), std::end(row), false);
+  any_ = false;
+}
 
 FieldSlots::FieldSlots(const store::FieldStore& defined) {
   for (int s = 0; s < store::kSections; ++s) {
@@ -126,7 +135,7 @@ bool read_written_return(store::FieldStore& store, const FieldSlots& slots, std:
       const size_t n = std::min(length - 10, field_length);
       std::memcpy(at, p + 10, n);
       std::memset(at + n, 0, field_length + 1 - n);
-      written.note_block(section, page, person, copy);
+      written.note_slot(at, field_length + 1);
     }
     p = next;
   }

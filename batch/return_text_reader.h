@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -32,11 +33,13 @@ class WrittenBlocks {
  public:
   void note(std::string_view file_text);
 
-  // Notes one block written directly.
-  void note_block(int section, int page, int person, int copy) {
-    pages_[section][page] = true;
-    blocks_[person][copy] = true;
-    any_ = true;
+  // Notes one value slot written directly: `bytes` bytes at `at`.
+  void note_slot(uint8_t* at, size_t bytes) {
+    if (slot_count_ < kMostSlots) {
+      slots_[slot_count_++] = {at, bytes};
+    } else {
+      overflow_ = true;  // cannot happen: one slot per line
+    }
   }
 
   // Clears the blocks noted since the last clearing.
@@ -81,6 +84,14 @@ class WrittenBlocks {
                     kMostPersons &&
                 *std::max_element(store::kCopiesPerSection.begin(), store::kCopiesPerSection.end()) == kMostCopies);
 
+  struct WrittenSlot {
+    uint8_t* at;
+    size_t bytes;
+  };
+  static constexpr int kMostSlots = store::kReturnMaxLines;
+  std::array<WrittenSlot, kMostSlots> slots_{};
+  int slot_count_ = 0;
+  bool overflow_ = false;
   bool pages_[store::kSections][store::kMaxPages]{};
   bool blocks_[kMostPersons][kMostCopies]{};
   bool any_ = false;

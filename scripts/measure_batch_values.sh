@@ -5,7 +5,7 @@
 #   scripts/measure_batch_values.sh [program] [count]
 #
 # Prints, per return:
-#   - the time on all processors and on one (taskset -c 0), best of three runs;
+#   - the time on all processors and on one (taskset -c 0), best of five runs;
 #   - the system calls (strace -c -f), all of them and those on return files,
 #     start-up included but spread over the returns;
 #   - the user-space instructions (callgrind), start-up left out: the run over
@@ -39,10 +39,10 @@ awk -v n="$count" -v dir="$work" '
 cd "$work"
 files=(r*.dat)
 
-# The best of three runs of "$@" over all returns, in seconds.
+# The best of five runs of "$@" over all returns, in seconds.
 best_time() {
   local best="" start end t
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     start=$(date +%s.%N)
     "$@" "$program" --values "${files[@]}" > out.txt
     end=$(date +%s.%N)

@@ -257,9 +257,20 @@ int result_entry(const ComputationResults& results, int n, ResultEntry& out) {
   return 0;
 }
 
-int write_result_lines(const ComputationResults& results, const char* file_name, char* out, int capacity) {
-  if (file_name == nullptr) file_name = "";
-  const int name_length = static_cast<int>(std::strlen(file_name));
+namespace {
+
+// Room every line of a listing needs at most, apart from the file names.
+constexpr int labels_room() {
+  int room = 0;
+  for (int block = 0; block < kResultBlocks; ++block) room += kBlocks[block].size * line_room(0, block);
+  return room;
+}
+
+// The listing into `out`; with `kChecked`, each line first checks that its
+// room is left within `capacity` (-1 when it is not), otherwise the caller
+// has made sure that every line fits.
+template <bool kChecked>
+int list_lines(const ComputationResults& results, const char* file_name, int name_length, char* out, int capacity) {
   // A short file name and its tab, padded to one fixed-size copy.
   char name_tab[kLabelBytes]{};
   const bool short_name = name_length + 1 <= kLabelBytes;
@@ -280,7 +291,7 @@ int write_result_lines(const ComputationResults& results, const char* file_name,
     std::memcpy(p, label.text, kLabelBytes);
     return p + label.length;
   };
-  int len = 0;
+  char* p = out;
   int n = 0;
   for (int block = 0; block < kResultBlocks; ++block) {
     const BlockInfo& info = kBlocks[block];
@@ -288,8 +299,8 @@ int write_result_lines(const ComputationResults& results, const char* file_name,
     if (info.kind == kAmountKind) {
       const double* amounts = amounts_of(results, block);
       for (int i = 0; i < info.size; ++i, ++n) {
-        if (capacity - len < room) return -1;
-        char* p = line_start(out + len, n);
+        if (kChecked && capacity - static_cast<int>(p - out) < room) return -1;
+        p = line_start(p, n);
         const double amount = amounts[i];
         if (amount == 0.0 && !std::signbit(amount)) {
           std::memcpy(p, "0.00\n", 5);  // most amounts of a return
@@ -298,20 +309,29 @@ int write_result_lines(const ComputationResults& results, const char* file_name,
           p += format_amount(amount, p, kResultValueBytes);
           *p++ = '\n';
         }
-        len = static_cast<int>(p - out);
       }
       continue;
     }
     for (int i = 0; i < info.size; ++i, ++n) {
-      if (capacity - len < room) return -1;
-      char* p = line_start(out + len, n);
+      if (kChecked && capacity - static_cast<int>(p - out) < room) return -1;
+      p = line_start(p, n);
       p += format_value(results, block, i, p, kResultValueBytes);
       *p++ = '\n';
-      len = static_cast<int>(p - out);
     }
   }
-  out[len] = '\0';
-  return len;
+  *p = '\0';
+  return static_cast<int>(p - out);
+}
+
+}  // namespace
+
+int write_result_lines(const ComputationResults& results, const char* file_name, char* out, int capacity) {
+  if (file_name == nullptr) file_name = "";
+  const int name_length = static_cast<int>(std::strlen(file_name));
+  // Room for the longest listing: no line needs to look.
+  const long long most = static_cast<long long>(kResultEntries) * name_length + labels_room() + 1;
+  if (capacity >= most) return list_lines<false>(results, file_name, name_length, out, capacity);
+  return list_lines<true>(results, file_name, name_length, out, capacity);
 }
 
 }  // namespace fiscora::tax
