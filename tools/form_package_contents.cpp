@@ -44,11 +44,26 @@ bool is_hex_digest(std::string_view text) {
   return true;
 }
 
+// Whether `digits` hex digits at `check` are the start of the SHA-256 of
+// `size` bytes at `data`. The fuzz build takes every check as passed, so
+// that changed inputs reach the reading behind the checks.
+bool checksum_matches(const unsigned char* data, std::size_t size, const unsigned char* check, std::size_t digits) {
+#ifdef FISCORA_FUZZ_WITHOUT_CHECKSUMS
+  (void)data;
+  (void)size;
+  (void)check;
+  (void)digits;
+  return true;
+#else
+  char digest[65];
+  sha256_hex(data, size, digest);
+  return std::memcmp(digest, check, digits) == 0;
+#endif
+}
+
 // Whether the header at `header` (kHeaderBytes of them) checks.
 bool header_checks(const unsigned char* header) {
-  char digest[65];
-  sha256_hex(header, kCheckedHeaderBytes, digest);
-  return std::memcmp(digest, header + kCheckedHeaderBytes, kHeaderCheckDigits) == 0;
+  return checksum_matches(header, kCheckedHeaderBytes, header + kCheckedHeaderBytes, kHeaderCheckDigits);
 }
 
 // The files of the body (its check already matched).
@@ -64,9 +79,9 @@ bool read_entries(std::string_view body, std::uint32_t count, PackageContents& c
     at += 4;
     if (body.size() - at < size) return false;
     // A name must be a plain one and not seen before; name_ok needs a
-    // terminated text.
+    // terminated text, so a NUL inside the name must not end it early.
     std::array<char, kMaxNameLength + 1> terminated{};
-    if (name_length > kMaxNameLength) return false;
+    if (name_length > kMaxNameLength || name.find('\0') != std::string_view::npos) return false;
     std::memcpy(terminated.data(), name.data(), name_length);
     if (!name_ok(terminated.data())) return false;
     for (std::uint32_t j = 0; j < i; ++j) {
@@ -88,9 +103,9 @@ ReadOutcome read_block(std::string_view image, std::size_t at, PackageContents& 
   const std::size_t room = image.size() - at - kHeaderBytes;
   if (body_size < kBodyCheckDigits || body_size > room) return ReadOutcome::kDamaged;
   const std::string_view body = image.substr(at + kHeaderBytes, static_cast<std::size_t>(body_size) - kBodyCheckDigits);
-  char digest[65];
-  sha256_hex(bytes_of(body), body.size(), digest);
-  if (std::memcmp(digest, body.data() + body.size(), kBodyCheckDigits) != 0) return ReadOutcome::kDamaged;
+  if (!checksum_matches(bytes_of(body), body.size(), bytes_of(body) + body.size(), kBodyCheckDigits)) {
+    return ReadOutcome::kDamaged;
+  }
 
   const std::string_view password(reinterpret_cast<const char*>(header + kPasswordAt), 64);
   if (!is_hex_digest(password) && password.find_first_not_of('\0') != std::string_view::npos) {
