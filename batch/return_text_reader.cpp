@@ -134,7 +134,11 @@ bool read_written_return(store::FieldStore& store, const FieldSlots& slots, std:
       const size_t field_length = static_cast<size_t>(slot.length);
       const size_t n = std::min(length - 10, field_length);
       std::memcpy(at, p + 10, n);
-      std::memset(at + n, 0, field_length + 1 - n);
+      // A slot holds its value and NULs to its end: cleared when the return
+      // began, so only a longer value written before in this text (its
+      // character at `n` is not NUL, as values here hold none) leaves
+      // something to clear.
+      if (at[n] != 0) std::memset(at + n, 0, field_length + 1 - n);
       written.note_slot(at, field_length + 1);
     }
     p = next;

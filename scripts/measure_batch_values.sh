@@ -8,6 +8,7 @@
 #   - the time on all processors and on one (taskset -c 0), best of five runs;
 #   - the system calls (strace -c -f), all of them and those on return files,
 #     start-up included but spread over the returns;
+#   - the share of time spent waiting on kernel locks (perf), all processors;
 #   - the user-space instructions (callgrind), start-up left out: the run over
 #     CALLGRIND_COUNT returns (default 1,000) less the run over one return.
 # Tools that are not installed are skipped with a note.
@@ -43,6 +44,7 @@ files=(r*.dat)
 best_time() {
   local best="" start end t
   for _ in 1 2 3 4 5; do
+    rm -f out.txt  # a fresh file each time, as the first run has: no truncation timed
     start=$(date +%s.%N)
     "$@" "$program" --values "${files[@]}" > out.txt
     end=$(date +%s.%N)
@@ -80,6 +82,18 @@ if command -v strace > /dev/null; then
     }' strace.txt
 else
   echo "  system calls: strace not installed"
+fi
+
+# Threads waiting for one another on a kernel lock, such as the lock of a
+# descriptor table that several threads open and close files in: the share
+# of processor samples in the kernel's spin lock slow path.
+if command -v perf > /dev/null && perf record -e cpu-clock -F 10000 -g -o perf.data -- \
+    "$program" --values "${files[@]}" > /dev/null 2> /dev/null; then
+  share=$(perf report -i perf.data --stdio --no-children --sort sym 2> /dev/null |
+    awk '/queued_spin_lock_slowpath/ { gsub("%", "", $1); s += $1 } END { printf "%.2f", s }')
+  echo "  kernel lock waits (perf): ${share}% of the samples in the spin lock slow path"
+else
+  echo "  kernel lock waits: perf not usable here"
 fi
 
 if command -v valgrind > /dev/null; then

@@ -57,6 +57,7 @@ TEST(ReturnTextReaderTest, ShortPathFillsTheStoreAsTheGeneralReaderOrStepsAside)
       {"full", slurp(fixtures + "full.dat"), true},
       {"joint, LF", lf, true},
       {"no final line end", "FSCORA92\n  1  0\n  1  3  3 90,000.00", true},
+      {"a value written again, shorter", "FSCORA92\n  0  0\n  0  0  0 Carlotta\n  0  0  0 Bo\n  0  0  0 Al\n^\n", true},
       {"value longer than its field", "FSCORA92\n  0  0\n  0  0  0 " + std::string(60, 'W') + "\n^\n", true},
       {"value with leading blanks and a CR inside", "FSCORA92\n  0  0\n  0  0  0   Ca\rrl\r\n^\n", true},
       {"value with a NUL", std::string("FSCORA92\n  0  0\n  0  0  0 Ca\0rl\n^\n", 31), false},
