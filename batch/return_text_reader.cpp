@@ -94,7 +94,7 @@ bool read_written_return(store::FieldStore& store, const FieldSlots& slots, std:
   bool header_expected = true;
   int section = 0;
   int page = 0;
-  int page_bytes = 0;
+  uint8_t* page_values = nullptr;  // the first copy block of the page
   for (; p < end; ++lines) {
     if (lines >= store::kReturnMaxLines) return false;
     const void* feed = std::memchr(p, '\n', static_cast<size_t>(end - p));
@@ -115,7 +115,7 @@ bool read_written_return(store::FieldStore& store, const FieldSlots& slots, std:
           page >= store::kPagesPerSection[static_cast<size_t>(section)]) {
         return false;
       }
-      page_bytes = page * store::page_block_bytes(section);
+      page_values = store.buffer(section) + page * store::page_block_bytes(section);
       header_expected = false;
     } else {
       if (length < 11 || p[9] != ' ') return false;
@@ -129,8 +129,7 @@ bool read_written_return(store::FieldStore& store, const FieldSlots& slots, std:
       const FieldSlots::Slot slot =
           slots.slots[static_cast<size_t>(section)][static_cast<size_t>(page)][static_cast<size_t>(field)];
       if (slot.offset < 0) return false;
-      uint8_t* const at = store.buffer(section) + page_bytes + person * store::kPersonStride +
-                          copy * store::kCopyBlockBytes + slot.offset;
+      uint8_t* const at = page_values + person * store::kPersonStride + copy * store::kCopyBlockBytes + slot.offset;
       const size_t field_length = static_cast<size_t>(slot.length);
       const size_t n = std::min(length - 10, field_length);
       std::memcpy(at, p + 10, n);
