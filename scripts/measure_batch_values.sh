@@ -5,7 +5,8 @@
 #   scripts/measure_batch_values.sh [program] [count]
 #
 # Prints, per return:
-#   - the time on all processors and on one (taskset -c 0), best of five runs;
+#   - the time on all processors and on one (taskset -c 0), best of five runs,
+#     the listing written to a new file (and on one processor to /dev/null too);
 #   - the system calls (strace -c -f), all of them and those on return files,
 #     start-up included but spread over the returns;
 #   - the share of time spent waiting on kernel locks (perf), all processors;
@@ -40,13 +41,14 @@ awk -v n="$count" -v dir="$work" '
 cd "$work"
 files=(r*.dat)
 
-# The best of five runs of "$@" over all returns, in seconds.
+# The best of five runs of "$@" over all returns, in seconds; the listing
+# goes to a new file, or where $output names.
 best_time() {
   local best="" start end t
   for _ in 1 2 3 4 5; do
     rm -f out.txt  # a fresh file each time, as the first run has: no truncation timed
     start=$(date +%s.%N)
-    "$@" "$program" --values "${files[@]}" > out.txt
+    "$@" "$program" --values "${files[@]}" > "${output:-out.txt}"
     end=$(date +%s.%N)
     t=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')
     if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
@@ -61,6 +63,9 @@ awk -v t="$all" -v n="$count" 'BEGIN { printf "  all processors: %.3f s, %.1f us
 if command -v taskset > /dev/null; then
   one=$(best_time taskset -c 0)
   awk -v t="$one" -v n="$count" 'BEGIN { printf "  one processor (taskset -c 0): %.3f s, %.1f us per return\n", t, t * 1e6 / n }'
+  one=$(output=/dev/null best_time taskset -c 0)
+  awk -v t="$one" -v n="$count" \
+    'BEGIN { printf "  one processor, listing to /dev/null: %.3f s, %.1f us per return\n", t, t * 1e6 / n }'
 else
   echo "  one processor: taskset not installed"
 fi
