@@ -83,11 +83,21 @@ uint16_t MemoryConsole::shift_state() {
   return word;
 }
 
+void MemoryConsole::settle_mouse() {
+  if (!mouse_script_.empty()) {
+    mouse_ = mouse_script_.back();
+    mouse_.y = std::min(mouse_.y, vertical_max_);
+    mouse_script_.clear();
+  }
+  wheel_ = 0;
+}
+
 int MemoryConsole::read_char() {
   for (;;) {
     take_arrived();
     if (auto ch = keys_.read_char()) {
       idle_polls_ = 0;
+      settle_mouse();
       return *ch;
     }
     if (scheduled_.empty()) throw ScriptExhausted();
@@ -132,6 +142,12 @@ void MemoryConsole::pause_ms(int ms) {
   clock_ms_ += static_cast<uint64_t>(std::max(ms, 0));
 }
 
+int MemoryConsole::mouse_wheel() {
+  const int notches = wheel_;
+  wheel_ = 0;
+  return notches;
+}
+
 bool MemoryConsole::printer_write(const std::string& bytes) {
   if (!job_open_) {
     jobs_.emplace_back();
@@ -141,7 +157,17 @@ bool MemoryConsole::printer_write(const std::string& bytes) {
   return true;
 }
 
-void MemoryConsole::printer_end_job() { job_open_ = false; }
+PrintOutcome MemoryConsole::printer_end_job() {
+  if (!job_open_) return {};
+  job_open_ = false;
+  PrintOutcome outcome;
+  if (!job_failure_.empty()) {
+    outcome.failed = true;
+    outcome.reason = std::move(job_failure_);
+    job_failure_.clear();
+  }
+  return outcome;
+}
 
 uint8_t MemoryConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head*/, int /*sector*/) {
   ++disk_reads_;
