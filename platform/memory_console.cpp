@@ -31,6 +31,10 @@ void MemoryConsole::type_at(uint64_t ms, const std::string& text) {
 void MemoryConsole::push_code_at(uint64_t ms, int code) { scheduled_.push_back(Scheduled{ms, code}); }
 
 void MemoryConsole::take_arrived() {
+  while (!scheduled_wheel_.empty() && scheduled_wheel_.front().at_ms <= clock_ms_) {
+    wheel_ += scheduled_wheel_.front().code;
+    scheduled_wheel_.pop_front();
+  }
   while (!scheduled_.empty() && scheduled_.front().at_ms <= clock_ms_) {
     push_code(scheduled_.front().code);
     scheduled_.pop_front();
@@ -63,7 +67,7 @@ bool MemoryConsole::key_waiting() {
   const bool waiting = keys_.key_waiting();
   if (waiting) {
     idle_polls_ = 0;
-  } else if (keys_.empty() && mouse_script_.empty() && scheduled_.empty()) {
+  } else if (keys_.empty() && mouse_script_.empty() && scheduled_.empty() && scheduled_wheel_.empty()) {
     idle_poll();
   } else {
     clock_ms_ += 10;  // the terminal's short wait for input
@@ -143,6 +147,7 @@ void MemoryConsole::pause_ms(int ms) {
 }
 
 int MemoryConsole::mouse_wheel() {
+  take_arrived();
   const int notches = wheel_;
   wheel_ = 0;
   return notches;

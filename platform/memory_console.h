@@ -45,6 +45,7 @@ class MemoryConsole : public Console {
   // Turns of the wheel (negative: away from the user), reported by the
   // next mouse_wheel().
   void turn_wheel(int notches) { wheel_ += notches; }
+  void turn_wheel_at(uint64_t ms, int notches) { scheduled_wheel_.push_back(Scheduled{ms, notches}); }
   // The next print job fails for `reason`; a missing printer set-up.
   void fail_next_job(std::string reason) { job_failure_ = std::move(reason); }
   void set_printer_missing(bool missing) { printer_missing_ = missing; }
@@ -103,6 +104,7 @@ class MemoryConsole : public Console {
     int code;
   };
   std::deque<Scheduled> scheduled_;
+  std::deque<Scheduled> scheduled_wheel_;
 
   KeyQueue keys_;
   std::deque<MouseRaw> mouse_script_;
