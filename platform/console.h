@@ -107,7 +107,7 @@ class Console {
   virtual void mouse_set_position(int x, int y) = 0;
   virtual void mouse_set_vertical_range(int min_y, int max_y) = 0;
   // Notches the wheel turned since the last call (negative: away from the
-  // user), taken once. Turns made while a key read or a pause held the
+  // user), taken once. Turns made while a blocking key read held the
   // program are not counted.
   virtual int mouse_wheel() { return 0; }
 

@@ -444,7 +444,6 @@ void TerminalConsole::settle_mouse() {
   MouseRaw latest;
   if (mouse_queue_.take_latest(latest)) mouse_ = latest;
   mouse_latest_ = mouse_;
-  wheel_ = 0;
 }
 
 void TerminalConsole::read_available() {
@@ -548,6 +547,7 @@ int TerminalConsole::read_char() {
     check_signals();
     if (auto ch = keys_.read_char()) {
       settle_mouse();
+      wheel_ = 0;
       return *ch;
     }
     // While terminating, or without a terminal, nothing more will come.
@@ -555,6 +555,7 @@ int TerminalConsole::read_char() {
     pump(0);
     if (auto ch = keys_.read_char()) {
       settle_mouse();
+      wheel_ = 0;
       return *ch;
     }
     flush();

@@ -83,7 +83,9 @@ class TerminalConsole : public Console {
   void deliver(const std::vector<InputEvent>& events);
   void take_mouse_report(const InputEvent& event);
   // Drops the mouse states queued while the program was not polling,
-  // keeping the latest as the state a poll sees.
+  // keeping the latest as the state a poll sees. (Wheel turns are dropped
+  // at the end of a key read only: a polling loop's pause is followed by
+  // its look at the wheel.)
   void settle_mouse();
   void build_glyphs();
   // Runs the termination when a stop signal or a hang-up was seen.
