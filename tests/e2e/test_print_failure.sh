@@ -38,4 +38,20 @@ e2e_wait_for "Do you want to save your data? (Y/N):"
 e2e_keys n
 e2e_wait_for "EXITED 0"
 ls "$logs"/fiscora-print-* >/dev/null 2>&1 && e2e_fail "the print log was left behind"
+
+# No printer at all (no FISCORA_PRINTER, no lp along PATH): the not-on-line
+# message comes with a line that says how to set one up.
+E2E_SOCKET="$E2E_SOCKET-none"
+e2e_launch 80 25 "PATH=/usr/bin/nonexistent:/bin/nonexistent"
+e2e_wait_for "Make a selection"
+e2e_keys p
+e2e_wait_for "Do want to use an existing data file? (Y/N):"
+e2e_keys n
+e2e_wait_for "Your first name"
+e2e_keys F1
+e2e_wait_for "Printer not on line, press a key when ready"
+e2e_line 23 | grep -qF "set FISCORA_PRINTER to a file name or to |command" || e2e_fail "row 23: $(e2e_line 23)"
+e2e_keys Escape
+e2e_wait_for "<F1> to print"
+e2e_screen | grep -qF "FISCORA_PRINTER" && e2e_fail "the set-up line stayed"
 echo "print failure: ok"
