@@ -184,6 +184,15 @@ PrinterDestination::PrinterDestination(PrinterDestination&& other) noexcept
 
 PrinterDestination::~PrinterDestination() { finish(); }
 
+void PrinterDestination::set_log_path(std::string path) {
+  // A log made for want of one is not needed any more.
+  if (own_log_ && path != log_path_) {
+    ::unlink(log_path_.c_str());
+    own_log_ = false;
+  }
+  log_path_ = std::move(path);
+}
+
 void PrinterDestination::finish() {
   (void)end_job();
   if (own_log_) {
