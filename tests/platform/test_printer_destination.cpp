@@ -138,7 +138,11 @@ TEST_F(PrinterDestinationTest, CommandOutputGoesToTheLogAndFailuresAreReported) 
     fs::remove(log);
     PrinterDestination printer("|" + c.command);
     printer.set_log_path(log);
-    EXPECT_TRUE(printer.write("page\f")) << c.command;
+    // A command that never reads may be gone before the job is written.
+    const bool written = printer.write("page\f");
+    if (c.command.rfind("cat", 0) == 0) {
+      EXPECT_TRUE(written) << c.command;
+    }
     const PrintOutcome outcome = printer.end_job();
     EXPECT_EQ(outcome.failed, c.failed) << c.command;
     EXPECT_EQ(outcome.reason, c.reason) << c.command;
