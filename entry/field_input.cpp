@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "entry/page_copy.h"
+#include "entry/page_printout.h"
 #include "screen/drawing.h"
 #include "screen/line_input.h"
+#include "screen/passing_message.h"
 
 namespace fiscora::entry {
 
@@ -48,6 +50,10 @@ std::string_view read_line(screen::Toolkit& tk, const FieldPlace& place) {
   return screen::line_input(tk, "", place.row, place.col, std::max(end_col, place.col), false);
 }
 
+// Says why the text just typed was refused; the next key brings the
+// page's help line back.
+void refuse(screen::Toolkit& tk, const char* reason) { screen::show_until_key(tk, reason, kHelpLine); }
+
 // Writes text at the field's place in the standard text window.
 void put_at_field(screen::Toolkit& tk, const FieldPlace& place, int offset, std::string_view text) {
   screen::set_standard_window(tk);
@@ -73,6 +79,7 @@ int input_number(screen::Toolkit& tk, FieldInputResults& results, FieldPlace pla
     const std::string_view text = read_line(tk, place);
     if (!text.empty() && text[0] == kEscape) return -1;
     if (accept_typed_text(results, unused, ssn ? "ssnumber" : "number", text, place.width)) break;
+    refuse(tk, ssn ? kRefusedSsn : kRefusedNumber);
   }
   if (ssn) put_at_field(tk, place, 0, results.number.data());
   return 0;
@@ -85,6 +92,7 @@ int input_check(screen::Toolkit& tk, FieldInputResults& results, FieldPlace plac
     const std::string_view text = read_line(tk, place);
     if (!text.empty() && text[0] == kEscape) return -1;
     if (accept_typed_text(results, unused, "check", text, place.width)) break;
+    refuse(tk, kRefusedCheck);
   }
   put_at_field(tk, place, 0, results.check.data());
   return 0;
@@ -97,11 +105,14 @@ int input_amount(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& 
     const std::string_view text = read_line(tk, place);
     if (!text.empty() && text[0] == kEscape) return -1;
     if (accept_typed_text(results, format, "amount", text, length)) break;
+    refuse(tk, kRefusedAmount);
   }
   const std::string_view accepted(results.amount.data());
-  // The widest amount, 1,000,000.00 (from 999,999.995 on), starts one
-  // column left of the field: blank from there so no digit of it stays.
-  put_at_field(tk, place, -1, blanks(std::max(kAmountBlanks, place.width) + 1));
+  // Every column an amount shown before may have used, from two left of
+  // the field for a 14-character negative one, is blanked first.
+  const FieldReach reach = field_reach(store::kAmount, length);
+  put_at_field(tk, place, reach.first,
+               blanks(std::max(kAmountBlanks - reach.first, reach.last - reach.first + 1)));
   const int shift = (accepted[0] == '(' ? 12 : 11) - static_cast<int>(accepted.size());
   put_at_field(tk, place, shift, accepted);
   return 0;
