@@ -1,7 +1,6 @@
 // The five computation stages, one per input section. Each reads only its
 // own section's values and earlier results, clears the blocks it owns and
-// fills them. Those that loop over copies skip the copies `entered` leaves
-// unmarked. compute_section dispatches to them.
+// fills them, passing over the copies that `entered` leaves unmarked. compute_section dispatches to them.
 #pragma once
 
 #include "store/field_store.h"
@@ -11,7 +10,8 @@
 namespace fiscora::tax {
 
 // Stage 0: social security numbers, filing status, line 33 marks, exemptions.
-void compute_personal(const store::FieldStore& store, ComputationResults& results);
+void compute_personal(const store::FieldStore& store, ComputationResults& results,
+                      const EnteredCopies& entered = kAllCopies);
 // Stage 1: Form 1040 lines 7 to 31, Schedule B, earned income, withholding.
 void compute_income(const store::FieldStore& store, ComputationResults& results,
                     const EnteredCopies& entered = kAllCopies);
@@ -25,6 +25,7 @@ void compute_capital_gains(const store::FieldStore& store, ComputationResults& r
 void compute_itemized(const store::FieldStore& store, ComputationResults& results,
                       const EnteredCopies& entered = kAllCopies);
 // Stage 4: Form 1040 lines 32 to 64, then the Schedule D steps.
-void compute_tax(const store::FieldStore& store, ComputationResults& results);
+void compute_tax(const store::FieldStore& store, ComputationResults& results,
+                 const EnteredCopies& entered = kAllCopies);
 
 }  // namespace fiscora::tax
