@@ -24,11 +24,8 @@ void ensure_mouse(Toolkit& tk) {
 
 MouseEvent to_event(const platform::MouseRaw& raw) { return MouseEvent{raw.x / 8 + 1, raw.y / 8 + 1, raw.buttons}; }
 
-}  // namespace
-
-int read_key_code(Toolkit& tk) {
-  platform::Console& con = tk.console;
-  if (!con.key_waiting()) return con.shift_state() == platform::kMenuKeyShiftWord ? kMenuKey : kKeyNone;
+int key_code(platform::Console& con, bool waiting) {
+  if (!waiting) return con.shift_state() == platform::kMenuKeyShiftWord ? kMenuKey : kKeyNone;
   const platform::KeyPress key = con.read_key();
   // Scan codes from 69 on are Num Lock, Scroll Lock and the keypad, which
   // never give characters.
@@ -43,6 +40,12 @@ int read_key_code(Toolkit& tk) {
     default: return 1280 + key.scan;  // other combinations: a code of their own
   }
 }
+
+}  // namespace
+
+int read_key_code(Toolkit& tk) { return key_code(tk.console, tk.console.key_waiting()); }
+
+int read_key_code_at_once(Toolkit& tk) { return key_code(tk.console, tk.console.key_ready()); }
 
 int mouse_poll(Toolkit& tk, MouseEvent& event) {
   ensure_mouse(tk);

@@ -464,6 +464,15 @@ bool TerminalConsole::key_waiting() {
   return keys_.key_waiting();
 }
 
+bool TerminalConsole::key_ready() {
+  check_signals();
+  if (keys_.key_waiting()) return true;
+  if (terminating_ || !active_) return false;
+  pump(0);
+  check_signals();
+  return keys_.key_waiting();
+}
+
 uint16_t TerminalConsole::shift_state() {
   check_signals();
   return keys_.shift_state();

@@ -40,6 +40,7 @@ class TerminalConsole : public Console {
 
   int set_video_mode(VideoMode mode) override;
   bool key_waiting() override;
+  bool key_ready() override;
   KeyPress read_key() override { return keys_.read_key(); }
   uint16_t shift_state() override;
   int read_char() override;
