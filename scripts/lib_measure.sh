@@ -103,11 +103,20 @@ key_to_screen() {
     END { if (!done) print "-" }' "$1"
 }
 
-# print_job_ms FILE NAME: milliseconds from the first read of the terminal
-# that brought input to the close of the file NAME (the print job), from a
-# trace written by trace_start; "-" when the job did not end.
+# traced COMMAND...: the command line that runs COMMAND under a trace of
+# the calls print_job_ms needs (reads, opens, closes) into $work/run.trace;
+# only those calls stop the program, so the trace hardly slows it down.
+traced() {
+  echo "strace -qq -f --seccomp-bpf -ttt -T -e trace=read,openat,close -e signal=none -o '$work/run.trace' $*"
+}
+
+# print_job_ms FILE NAME [FROM]: milliseconds from the first read of the
+# terminal that brought input (after line FROM of the trace) to the close
+# of the file NAME (the print job), from a trace written by trace_start or
+# traced; "-" when the job did not end.
 print_job_ms() {
-  awk -v name="$2" "$trace_functions"'
+  awk -v name="$2" -v from="${3:-0}" "$trace_functions"'
+    NR <= from { next }
     { sub(/^[0-9]+ +/, "") }
     {
       t = $1 + ends($NF); call = $2

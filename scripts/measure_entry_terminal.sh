@@ -10,8 +10,9 @@
 #      the first write to the terminal after it (strace time stamps);
 #   3. idle on an entry page: CPU time and wake-ups (voluntary context
 #      switches) from /proc over a quiet interval;
-#   4. F1 on the Income Wages page to a file destination: from the read of
-#      the key to the close of the print file (strace time stamps).
+#   4. F1 on the Label page to a file destination: from the read of the key
+#      to the close of the print file (time stamps of a second run under a
+#      trace of only its reads, opens and closes).
 #
 # Usage: scripts/measure_entry_terminal.sh [program] [seconds]
 #   program  default build/fiscora (form.pak is taken from its directory)
@@ -157,15 +158,24 @@ sleep 1
 read -r cpu wakes <<<"$(idle_figures "$pid" "$seconds")" ||
   { echo "measure_entry_terminal: the program ended" >&2; exit 2; }
 
-# F1: the Income Wages page to the print file.
-trace_start "$pid" "$work/trace"
-t send-keys -t entry F1
+# F1: the Label page to the print file, in a second run under a light
+# trace.
+t new-session -d -s print -x 80 -y 25 -c "$work" \
+  "exec env LANG=C.UTF-8 TERM=tmux-256color FISCORA_PRINTER='$work/print.txt' $(traced "'$program'")"
+session=print wait_for "Make a selection"
+t send-keys -t print p
+session=print wait_for "Do want to use an existing data file? (Y/N):"
+t send-keys -t print n
+session=print wait_for "<F1> to print"
+sleep 0.5
+from=$(wc -l <"$work/run.trace")
+t send-keys -t print F1
 for _ in $(seq 50); do
   sleep 0.1
-  screen_has "Printing" || break
+  session=print screen_has "Printing" || break
 done
-trace_stop 0.3
-print_ms=$(print_job_ms "$work/trace" print.txt)
+sleep 0.3
+print_ms=$(print_job_ms "$work/run.trace" print.txt "$from")
 print_lines=$(wc -l <"$work/print.txt" 2>/dev/null || echo 0)
 
 # vim in insert mode on an empty file, the same name typed.

@@ -8,7 +8,8 @@
 #   3. idle in the viewer: CPU time and wake-ups (voluntary context
 #      switches) from /proc over a quiet interval;
 #   4. F1 on Form 1040 to a file destination: from the read of the key to
-#      the close of the print file (strace time stamps).
+#      the close of the print file (time stamps of a second run under a
+#      trace of only its reads, opens and closes).
 # Usage: scripts/measure_viewer_terminal.sh [program] [seconds]
 #   program  default build/fiscora (form.pak and fiscora-forms are taken
 #            from its directory)
@@ -133,15 +134,25 @@ read -r prog_cpu prog_wakes <<<"$(idle_figures "$(pane_pid prog)" "$seconds")" |
 less_cpu=- less_wakes=-
 ((have_less)) && read -r less_cpu less_wakes <<<"$(idle_figures "$(pane_pid less)" "$seconds")"
 
-# F1: Form 1040 to the print file.
-trace_start "$(pane_pid prog)" "$work/trace"
-t send-keys -t prog F1
+# F1: Form 1040 to the print file, in a second run under a light trace.
+t new-session -d -s print -x 80 -y 25 -c "$work" \
+  "exec env LANG=C.UTF-8 TERM=tmux-256color FISCORA_PRINTER='$work/print.txt' $(traced "'$program'")"
+wait_for print "Make a selection"
+t send-keys -t print f
+wait_for print "existing data file"
+t send-keys -t print y
+wait_for print "Enter [path]"
+t send-keys -t print joint Enter
+wait_for print "<F1> to print"
+sleep 0.5
+from=$(wc -l <"$work/run.trace")
+t send-keys -t print F1
 for _ in $(seq 100); do
   sleep 0.1
-  t capture-pane -p -t prog | grep -qF "Printing" || break
+  t capture-pane -p -t print | grep -qF "Printing" || break
 done
-trace_stop 0.3
-print_ms=$(print_job_ms "$work/trace" print.txt)
+sleep 0.3
+print_ms=$(print_job_ms "$work/run.trace" print.txt "$from")
 print_lines=$(wc -l <"$work/print.txt" 2>/dev/null || echo 0)
 
 printf '%-34s %12s %12s\n' "" "fiscora" "less"
