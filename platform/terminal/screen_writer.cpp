@@ -1,5 +1,6 @@
 #include "platform/terminal/screen_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -66,6 +67,13 @@ void ScreenWriter::set_depth(ColourDepth depth) {
   forget();
 }
 
+void ScreenWriter::set_rows(int rows) {
+  rows = std::clamp(rows, 1, kScreenRows);
+  if (rows == rows_) return;
+  rows_ = rows;
+  forget();
+}
+
 bool ScreenWriter::same(const Cell& shown, const Cell& wanted) const {
   if (shown == wanted) return true;
   // A blank of a line that scrolled in shows only its background.
@@ -78,7 +86,7 @@ void ScreenWriter::move_to(int row, int col, std::string& out) {
     out += "\x1b[";
     if (col - col_ > 1) append_number(col - col_, out);
     out += 'C';
-  } else if (row_ != 0 && row == row_ + 1 && col == 1) {
+  } else if (row_ != 0 && row == row_ + 1 && row <= rows_ && col == 1) {
     out += "\r\n";
   } else {
     out += "\x1b[";
@@ -162,11 +170,11 @@ void ScreenWriter::scroll_if_moved(const ScreenBuffer& wanted, std::string& out)
     int best_moved = 0;
     int first = 0;
     int moved = 0;
-    for (int r = 1; r <= kScreenRows + 1; ++r) {
+    for (int r = 1; r <= rows_ + 1; ++r) {
       const int from = r + by;
       bool fits = false;
       bool moves = false;
-      if (r <= kScreenRows && from >= 1 && from <= kScreenRows) {
+      if (r <= rows_ && from >= 1 && from <= rows_) {
         int moved_same = 0;
         int staying_same = 0;
         for (int c = 1; c <= kScreenCols; ++c) {
@@ -230,7 +238,7 @@ void ScreenWriter::frame(const ScreenBuffer& wanted, const CursorWanted& cursor,
   } else {
     scroll_if_moved(wanted, out);
   }
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= rows_; ++row) {
     int col = 1;
     while (col <= kScreenCols) {
       if (same(shown_[index(row, col)], wanted.at(row, col))) {

@@ -57,6 +57,9 @@ class ScreenWriter {
   // the next frame clears it and sends every cell.
   void forget();
   void set_depth(ColourDepth depth);
+  // The rows of the buffer the terminal shows (from the top); a terminal
+  // one row short shows all but the last.
+  void set_rows(int rows);
 
   // Appends the bytes that make the terminal show `wanted` and the cursor.
   void frame(const ScreenBuffer& wanted, const CursorWanted& cursor, std::string& out);
@@ -91,6 +94,7 @@ class ScreenWriter {
 
   TerminalCodes codes_;
   ColourDepth depth_;
+  int rows_ = kScreenRows;
   CellGrid shown_{};
   bool cleared_ = false;  // false: the next frame clears the terminal first
   Look look_;

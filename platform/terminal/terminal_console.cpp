@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 
 // Curses' function-like macros (clear, erase, move, ...) would capture
 // member calls of the same name.
@@ -27,6 +29,8 @@
 
 #include "platform/cp437.h"
 #include "platform/process.h"
+#include "platform/terminal/glyph_fallback.h"
+#include "platform/terminal/mouse_report.h"
 #include "platform/terminal/size_notice.h"
 
 namespace fiscora::platform {
@@ -60,6 +64,12 @@ constexpr char kCrashRestore[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?
 // sleeps until input, a resize or a signal comes.
 constexpr int kHeldButtonWaitMs = 5;
 constexpr size_t kMaxQueuedKeys = 512;
+// Ctrl+L: the key that has the whole screen sent again.
+constexpr uint8_t kRedrawKey = 12;
+constexpr int kMaxWheelNotches = 100;
+// The smallest terminal the screen is shown in: every row but the last,
+// which holds only the bottom frame line.
+constexpr int kMinRows = kScreenRows - 1;
 
 void write_all(const char* data, size_t length) {
   while (length > 0) {
@@ -204,9 +214,12 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
     error_ = std::strerror(errno);
     return;
   }
-  // The screen shows CP437 as Unicode, which needs a UTF-8 locale.
+  // The locale says what the terminal shows and sends: CP437 goes out as
+  // Unicode in a UTF-8 locale, otherwise in the locale's own character set
+  // as far as it has the characters (build_glyphs), and typed text is read
+  // in that set.
   std::setlocale(LC_ALL, "");
-  if (!utf8_codeset()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (!utf8_codeset()) decoder_.set_text_reader(read_locale_text);
 
   if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
@@ -236,7 +249,10 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
 
-  if (has_colors() && start_color() == OK) {
+  // NO_COLOR, set and not empty: the monochrome look, whatever the terminal can do.
+  const char* no_color = std::getenv("NO_COLOR");
+  const bool colour_wanted = no_color == nullptr || no_color[0] == '\0';
+  if (colour_wanted && has_colors() && start_color() == OK) {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     if (COLORS >= 16 && COLOR_PAIRS >= kPairsFor16) {
       depth_ = ColourDepth::k16;
@@ -267,6 +283,7 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   }
   curs_set(0);
   shown_cursor_visible_ = 0;
+  build_glyphs();
   writer_ = make_screen_writer(depth_);
   // What curses sends on starting (alternate screen, cleared, cursor off)
   // goes out before the writer's first bytes.
@@ -281,7 +298,33 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
 
 TerminalConsole::~TerminalConsole() {
   restore();
-  printer_.end_job();
+  printer_.finish();
+}
+
+void TerminalConsole::build_glyphs() {
+  const bool unicode = utf8_codeset();
+  for (int b = 0; b < 256; ++b) {
+    Glyph& glyph = glyphs_[b];
+    const char32_t cp = cp437_to_unicode(static_cast<uint8_t>(b));
+    glyph.ch = static_cast<wchar_t>(cp);
+    glyph.attrs = 0;
+    if (unicode || cp < 0x80) continue;
+    // The locale's character set, when it has the character.
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    if (std::wcrtomb(bytes, static_cast<wchar_t>(cp), &state) != static_cast<size_t>(-1)) continue;
+    // The terminal's line-drawing set; curses gives the ASCII look-alike
+    // when the terminal has no such set.
+    if (const char letter = acs_letter(static_cast<uint8_t>(b)); letter != 0) {
+      const chtype acs = NCURSES_ACS(letter);
+      if ((acs & A_CHARTEXT) != 0) {
+        glyph.ch = static_cast<wchar_t>(acs & A_CHARTEXT);
+        glyph.attrs = static_cast<unsigned>(acs & A_ATTRIBUTES);
+        continue;
+      }
+    }
+    glyph.ch = static_cast<wchar_t>(ascii_standin(static_cast<uint8_t>(b)));
+  }
 }
 
 void TerminalConsole::restore() {
@@ -331,7 +374,8 @@ void TerminalConsole::take_terminal_size() {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
-  too_small_ = COLS < kScreenCols || LINES < kScreenRows;
+  too_small_ = COLS < kScreenCols || LINES < kMinRows;
+  shown_rows_ = LINES >= kScreenRows ? kScreenRows : kMinRows;
   erase();
   clearok(curscr, TRUE);
   repaint_ = true;
@@ -347,13 +391,14 @@ void TerminalConsole::flush() {
     return;
   }
   const int cursor_visible = screen_.cursor_visible() ? 1 : 0;
-  const int cursor_row = std::clamp(screen_.cursor_screen_row(), 1, kScreenRows);
+  const int cursor_row = std::clamp(screen_.cursor_screen_row(), 1, shown_rows_);
   const int cursor_col = std::clamp(screen_.cursor_screen_col(), 1, kScreenCols);
   const bool cursor_same = cursor_visible == shown_cursor_visible_ &&
                            (!cursor_visible || (cursor_row == shown_cursor_row_ && cursor_col == shown_cursor_col_));
   if (!repaint_ && screen_.generation() == shown_generation_ && cursor_same) return;
   if (writer_) {
     writer_->set_depth(depth());
+    writer_->set_rows(shown_rows_);
     if (repaint_) writer_->forget();
     repaint_ = false;
     out_.clear();
@@ -390,15 +435,17 @@ void TerminalConsole::paint_runs() {
   cchar_t line[kScreenCols];
   for (int r = 0; r < list.count; ++r) {
     const CellRun& run = list.runs[static_cast<size_t>(r)];
+    if (run.row > shown_rows_) continue;
     for (int i = 0; i < run.length; ++i) {
       const Cell& cell = screen_.at(run.row, run.col + i);
       const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
       const CellStyle style = cell_style(cell.fg, cell.bg, blank, mode);
-      attr_t attrs = A_NORMAL;
+      const Glyph& glyph = glyphs_[cell.ch];
+      attr_t attrs = static_cast<attr_t>(glyph.attrs);
       if (style.bold) attrs |= A_BOLD;
       if (style.reverse) attrs |= A_REVERSE;
       if (style.underline) attrs |= A_UNDERLINE;
-      const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+      const wchar_t text[2] = {glyph.ch, L'\0'};
       setcchar(&line[i], text, attrs, static_cast<short>(style.pair), nullptr);
     }
     mvadd_wchnstr(run.row - 1, run.col - 1, line, run.length);
@@ -437,7 +484,18 @@ void TerminalConsole::draw_notice() {
 // --- input -------------------------------------------------------------------
 
 void TerminalConsole::deliver(const std::vector<InputEvent>& events) {
+  if (g_resized) take_terminal_size();
   for (const InputEvent& event : events) {
+    if (event.kind == InputEvent::Kind::kKey && event.key.ch == kRedrawKey && event.key.shift == 0) {
+      // Whatever else wrote to the terminal is painted over.
+      clearok(curscr, TRUE);
+      repaint_ = true;
+      notice_shown_ = false;
+      continue;
+    }
+    // Under the size notice the screen is hidden: nothing typed or clicked
+    // may act on it.
+    if (too_small_) continue;
     switch (event.kind) {
       case InputEvent::Kind::kKey:
         if (keys_.size() < kMaxQueuedKeys) keys_.push(event.key);
@@ -445,15 +503,30 @@ void TerminalConsole::deliver(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::kMenuKey:
         if (keys_.size() < kMaxQueuedKeys) keys_.push_menu_key();
         break;
-      case InputEvent::Kind::kMouse:
-        if (mouse_present_) {
-          const int x = std::clamp((event.mouse_col - 1) * 8, 0, kScreenCols * 8 - 1);
-          const int y = std::clamp((event.mouse_row - 1) * 8, mouse_min_y_, mouse_max_y_);
-          mouse_queue_.push(MouseRaw{x, y, event.mouse_buttons & 7});
-        }
+      case InputEvent::Kind::kMouse: take_mouse_report(event); break;
+      case InputEvent::Kind::kWheel:
+        if (mouse_present_ && event.mouse_col >= 1 && event.mouse_col <= kScreenCols && event.mouse_row >= 1 &&
+            event.mouse_row <= shown_rows_)
+          wheel_ = std::clamp(wheel_ + event.wheel, -kMaxWheelNotches, kMaxWheelNotches);
         break;
     }
   }
+}
+
+void TerminalConsole::take_mouse_report(const InputEvent& event) {
+  if (!mouse_present_) return;
+  MouseRaw state;
+  if (!mouse_state_for_report(event.mouse_col, event.mouse_row, event.mouse_buttons, shown_rows_, mouse_min_y_,
+                              mouse_max_y_, mouse_latest_, state))
+    return;
+  mouse_queue_.push(state);
+  mouse_latest_ = state;
+}
+
+void TerminalConsole::settle_mouse() {
+  MouseRaw latest;
+  if (mouse_queue_.take_latest(latest)) mouse_ = latest;
+  mouse_latest_ = mouse_;
 }
 
 void TerminalConsole::read_available() {
@@ -520,6 +593,7 @@ void TerminalConsole::terminate(int signal_number) {
   terminating_ = true;
   if (on_terminate_) on_terminate_(signal_number);
   restore();
+  printer_.finish();
   std::exit(128 + signal_number);
 }
 
@@ -534,8 +608,15 @@ bool TerminalConsole::key_waiting() {
   }
   flush();
   // Idle, the program sleeps here until something happens; a held button
-  // keeps the passes going.
-  pump(mouse_.buttons != 0 ? kHeldButtonWaitMs : -1);
+  // keeps the passes going, and something due on screen ends the sleep.
+  int64_t wait_us = mouse_.buttons != 0 ? int64_t{kHeldButtonWaitMs} * 1000 : -1;
+  if (wake_at_ms_ != 0) {
+    const uint64_t now = now_us();
+    const uint64_t due = wake_at_ms_ * 1000;
+    const int64_t until = due > now ? static_cast<int64_t>(due - now) : 0;
+    wait_us = wait_us < 0 ? until : std::min(wait_us, until);
+  }
+  pump_us(wait_us);
   // The wait took in everything the terminal had sent, mouse reports too.
   just_waited_ = true;
   check_signals();
@@ -559,11 +640,19 @@ uint16_t TerminalConsole::shift_state() {
 int TerminalConsole::read_char() {
   for (;;) {
     check_signals();
-    if (auto ch = keys_.read_char()) return *ch;
+    if (auto ch = keys_.read_char()) {
+      settle_mouse();
+      wheel_ = 0;
+      return *ch;
+    }
     // While terminating, or without a terminal, nothing more will come.
     if (terminating_ || !active_) return 27;
     pump(0);
-    if (auto ch = keys_.read_char()) return *ch;
+    if (auto ch = keys_.read_char()) {
+      settle_mouse();
+      wheel_ = 0;
+      return *ch;
+    }
     flush();
     pump(-1);
   }
@@ -580,10 +669,17 @@ void TerminalConsole::pause_ms(int ms) {
   for (;;) {
     check_signals();
     const uint64_t now = now_us();
-    if (now >= deadline || !active_ || terminating_) return;
+    if (now >= deadline || !active_ || terminating_) break;
     pump_us(static_cast<int64_t>(std::min<uint64_t>(deadline - now, 1000000)));
-    if (g_resized) flush();
+    if (g_resized || repaint_) flush();
   }
+  settle_mouse();
+}
+
+int TerminalConsole::mouse_wheel() {
+  const int notches = wheel_;
+  wheel_ = 0;
+  return notches;
 }
 
 uint64_t TerminalConsole::now_us() {
@@ -647,6 +743,7 @@ void TerminalConsole::mouse_set_position(int x, int y) {
   if (!mouse_present_) return;
   mouse_.x = std::clamp(x, 0, kScreenCols * 8 - 1);
   mouse_.y = std::clamp(y, mouse_min_y_, mouse_max_y_);
+  if (mouse_queue_.empty()) mouse_latest_ = mouse_;
 }
 
 void TerminalConsole::mouse_set_vertical_range(int min_y, int max_y) {

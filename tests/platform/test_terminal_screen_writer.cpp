@@ -46,6 +46,7 @@ struct ModelTerminal {
     int attributes = 0;
   };
   std::vector<Shown> cells = std::vector<Shown>(kScreenRows * kScreenCols);
+  int rows = kScreenRows;  // the terminal's height
   int row = 1, col = 1, top = 1, bottom = kScreenRows;
   int fg = -1, bg = -1, attributes = 0;
   bool cursor_visible = true;
@@ -90,7 +91,7 @@ struct ModelTerminal {
         ++i;
       } else if (b == '\n') {
         if (row == bottom) scroll(1);
-        else if (row < kScreenRows) ++row;
+        else if (row < rows) ++row;
         ++i;
       } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
         if (row == top) scroll(-1);
@@ -121,15 +122,15 @@ struct ModelTerminal {
         if (private_mode) {
           if (final_byte == 'l' || final_byte == 'h') cursor_visible = final_byte == 'h';
         } else if (final_byte == 'H') {
-          row = arg(0, 1);
-          col = arg(1, 1);
+          row = std::min(arg(0, 1), rows);
+          col = std::min(arg(1, 1), kScreenCols);
         } else if (final_byte == 'C') {
           col = std::min(col + arg(0, 1), kScreenCols);
         } else if (final_byte == 'J') {
           for (auto& cell : cells) cell = Shown{U' ', -1, bce ? bg : -1, 0};
         } else if (final_byte == 'r') {
           top = arg(0, 1);
-          bottom = arg(1, kScreenRows);
+          bottom = std::min(arg(1, rows), rows);
           row = col = 1;
         } else if (final_byte == 'S' || final_byte == 'T') {
           scroll(final_byte == 'S' ? arg(0, 1) : -arg(0, 1));
@@ -161,7 +162,7 @@ struct ModelTerminal {
 // blank that scrolled in is the terminal's default, which cannot be seen).
 ::testing::AssertionResult shows(ModelTerminal& term, const ScreenBuffer& buffer, ColourDepth depth) {
   if (!term.error.empty()) return ::testing::AssertionFailure() << term.error;
-  for (int r = 1; r <= kScreenRows; ++r)
+  for (int r = 1; r <= term.rows; ++r)
     for (int c = 1; c <= kScreenCols; ++c) {
       const Cell& cell = buffer.at(r, c);
       const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
@@ -189,6 +190,7 @@ struct WriterCase {
   ColourDepth depth;
   bool anywhere;
   bool bce;
+  int rows = kScreenRows;
 };
 
 // A screen like the form viewer's: a frame, a window of text lines on light
@@ -221,8 +223,10 @@ class ScreenWriterTest : public ::testing::TestWithParam<WriterCase> {};
 TEST_P(ScreenWriterTest, TheTerminalShowsTheBufferThroughEveryChange) {
   const WriterCase& c = GetParam();
   ScreenWriter writer(test_codes(c.anywhere, c.bce), c.depth);
+  writer.set_rows(c.rows);
   ModelTerminal term;
   term.bce = c.bce;
+  term.rows = term.bottom = c.rows;
   ScreenBuffer buffer;
   std::string out;
   std::mt19937 random(7);
@@ -281,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterTest,
                          ::testing::Values(WriterCase{"colour16_anywhere_bce", ColourDepth::k16, true, true},
                                            WriterCase{"colour16_at_edge", ColourDepth::k16, false, false},
                                            WriterCase{"colour8_bce", ColourDepth::k8, false, true},
-                                           WriterCase{"mono", ColourDepth::kMono, true, true}),
+                                           WriterCase{"mono", ColourDepth::kMono, true, true},
+                                           WriterCase{"one_row_short", ColourDepth::k16, false, true, kScreenRows - 1}),
                          [](const ::testing::TestParamInfo<WriterCase>& param) { return std::string(param.param.name); });
 
 struct ScreenWriterBytes : ::testing::Test {
