@@ -22,6 +22,9 @@ constexpr uint8_t kNotReady = 0x08;
 
 struct PrinterDestinationTest : ::testing::Test {
   PrinterDestinationTest() {
+    // As in the programs: a print command that ends before it has read the
+    // job makes the write fail, it does not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     char pattern[] = "/tmp/fiscora_printer_XXXXXX";
     dir = ::mkdtemp(pattern);
   }
