@@ -1,6 +1,7 @@
 #include "platform/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -72,6 +73,10 @@ void ScreenWriter::set_rows(int rows) {
   if (rows == rows_) return;
   rows_ = rows;
   forget();
+}
+
+bool ScreenWriter::row_changed(const ScreenBuffer& wanted, int row) const {
+  return std::memcmp(&shown_[index(row, 1)], wanted.row_cells(row), sizeof(Cell) * kScreenCols) != 0;
 }
 
 bool ScreenWriter::same(const Cell& shown, const Cell& wanted) const {
@@ -177,10 +182,12 @@ void ScreenWriter::scroll_if_moved(const ScreenBuffer& wanted, std::string& out)
       if (r <= rows_ && from >= 1 && from <= rows_) {
         int moved_same = 0;
         int staying_same = 0;
-        for (int c = 1; c <= kScreenCols; ++c) {
-          const Cell& cell = wanted.at(r, c);
-          if (same(shown_[index(from, c)], cell)) ++moved_same;
-          if (same(shown_[index(r, c)], cell)) ++staying_same;
+        const Cell* cells = wanted.row_cells(r);
+        const Cell* moved_row = &shown_[index(from, 1)];
+        const Cell* staying_row = &shown_[index(r, 1)];
+        for (int c = 0; c < kScreenCols; ++c) {
+          if (same(moved_row[c], cells[c])) ++moved_same;
+          if (same(staying_row[c], cells[c])) ++staying_same;
         }
         // Rows that look alike either way may lie within the stretch.
         moves = moved_same >= kScreenCols - kMovedSlack && moved_same > staying_same;
@@ -236,36 +243,42 @@ void ScreenWriter::frame(const ScreenBuffer& wanted, const CursorWanted& cursor,
     invalidate(shown_);
     cleared_ = true;
   } else {
-    scroll_if_moved(wanted, out);
+    // A scroll is looked for only when enough rows changed.
+    int changed = 0;
+    for (int row = 1; row <= rows_; ++row) changed += row_changed(wanted, row) ? 1 : 0;
+    if (changed > kRowsWorthAScroll) scroll_if_moved(wanted, out);
   }
   for (int row = 1; row <= rows_; ++row) {
+    if (!row_changed(wanted, row)) continue;
+    const Cell* cells = wanted.row_cells(row);
+    Cell* shown = &shown_[index(row, 1)];
     int col = 1;
     while (col <= kScreenCols) {
-      if (same(shown_[index(row, col)], wanted.at(row, col))) {
+      if (same(shown[col - 1], cells[col - 1])) {
+        // A blank that scrolled in looks as wanted: it counts as sent.
+        shown[col - 1] = cells[col - 1];
         ++col;
         continue;
       }
       move_to(row, col, out);
-      put_cell(wanted.at(row, col), out);
+      put_cell(cells[col - 1], out);
       ++col;
       // Bridge short stretches of unchanged cells that need no new look.
       for (;;) {
         int next = col;
-        while (next <= kScreenCols && next - col <= kBridge && same(shown_[index(row, next)], wanted.at(row, next)))
-          ++next;
+        while (next <= kScreenCols && next - col <= kBridge && same(shown[next - 1], cells[next - 1])) ++next;
         if (next > kScreenCols || next == col || next - col > kBridge) break;
         bool plain = true;
         for (int c = col; c < next && plain; ++c) {
-          const Cell& cell = wanted.at(row, c);
-          const CellStyle style = cell_style(cell.fg, cell.bg, blank(cell.ch), depth_);
+          const CellStyle style = cell_style(cells[c - 1].fg, cells[c - 1].bg, blank(cells[c - 1].ch), depth_);
           plain = attributes_of(style) == look_.attributes &&
                   (depth_ == ColourDepth::kMono || (style.fg == look_.fg && style.bg == look_.bg));
         }
         if (!plain) break;
-        for (; col < next; ++col) put_cell(wanted.at(row, col), out);
+        for (; col < next; ++col) put_cell(cells[col - 1], out);
         if (col > kScreenCols) break;
-        if (!same(shown_[index(row, col)], wanted.at(row, col))) {
-          put_cell(wanted.at(row, col), out);
+        if (!same(shown[col - 1], cells[col - 1])) {
+          put_cell(cells[col - 1], out);
           ++col;
         }
       }

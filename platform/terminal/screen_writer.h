@@ -86,6 +86,8 @@ class ScreenWriter {
   };
   // The terminal shows the wanted cell already.
   bool same(const Cell& shown, const Cell& wanted) const;
+  // The row's cells differ from what the terminal was last sent.
+  bool row_changed(const ScreenBuffer& wanted, int row) const;
   void scroll_if_moved(const ScreenBuffer& wanted, std::string& out);
   void scroll_rows(int top, int bottom, int by, std::string& out);
   void move_to(int row, int col, std::string& out);
