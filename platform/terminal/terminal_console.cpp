@@ -665,7 +665,15 @@ void TerminalConsole::discard_input(bool keep_pushed_back) {
 
 void TerminalConsole::pause_ms(int ms) {
   flush();
-  const uint64_t deadline = now_us() + static_cast<uint64_t>(std::max(ms, 0)) * 1000;
+  // Pauses that follow one another closely keep a steady pace: each ends
+  // one length after the end of the one before was due, so that the time
+  // the system takes to wake the program does not add up over the lines of
+  // a printout or the passes of a held button.
+  const uint64_t length = static_cast<uint64_t>(std::max(ms, 0)) * 1000;
+  const uint64_t start = now_us();
+  uint64_t deadline = start + length;
+  if (paced_until_us_ != 0 && start < paced_until_us_ + length) deadline = paced_until_us_ + length;
+  paced_until_us_ = deadline;
   for (;;) {
     check_signals();
     const uint64_t now = now_us();

@@ -151,6 +151,8 @@ class TerminalConsole : public Console {
   std::unique_ptr<terminal::ScreenWriter> writer_;
   std::string out_;
 
+  // When the last pause was due to end (microseconds of the clock).
+  uint64_t paced_until_us_ = 0;
   bool terminating_ = false;
   uint64_t clock_start_ns_ = 0;
   PrinterDestination printer_;
