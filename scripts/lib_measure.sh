@@ -134,3 +134,29 @@ print_job_ms() {
 median() {
   grep -v '^-$' | sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print v[int((NR + 1) / 2)] }'
 }
+
+# under_callgrind COMMAND...: the command line that runs COMMAND under
+# callgrind with instrumentation off, its counts going to $work/cg.PID.
+under_callgrind() {
+  echo "valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file='$work/cg.%p' $*"
+}
+
+# instructions_per_key PID SEND COUNT: user-space instructions (callgrind)
+# the process PID, started by under_callgrind, executes per key: counting
+# is switched on, the command SEND is run COUNT times (a pause after each),
+# and counting is switched off again.
+instructions_per_key() {
+  local pid=$1 send=$2 count=$3 i dump
+  callgrind_control -z "$pid" >/dev/null 2>&1 || { echo -; return; }
+  callgrind_control -i on "$pid" >/dev/null 2>&1
+  for ((i = 0; i < count; i++)); do
+    eval "$send"
+    sleep 0.4
+  done
+  callgrind_control -i off "$pid" >/dev/null 2>&1
+  callgrind_control -d "$pid" >/dev/null 2>&1
+  sleep 0.5
+  dump=$(ls -t "$work"/cg."$pid".* 2>/dev/null | head -1)
+  [[ -n $dump ]] || { echo -; return; }
+  awk -v n="$count" '/^totals:/ { printf "%.0f\n", $2 / n; found = 1 } END { if (!found) print "-" }' "$dump"
+}

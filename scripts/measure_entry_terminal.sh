@@ -12,7 +12,10 @@
 #      switches) from /proc over a quiet interval;
 #   4. F1 on the Label page to a file destination: from the read of the key
 #      to the close of the print file (time stamps of a second run under a
-#      trace of only its reads, opens and closes).
+#      trace of only its reads, opens and closes);
+#   5. when valgrind is installed: user-space instructions per character
+#      typed into the first name field, in runs under callgrind (the figure
+#      that stays steady on a busy machine).
 #
 # Usage: scripts/measure_entry_terminal.sh [program] [seconds]
 #   program  default build/fiscora (form.pak is taken from its directory)
@@ -195,6 +198,29 @@ if have vim; then
   read -r vim_cpu vim_wakes <<<"$(idle_figures "$(pane_pid vim)" "$seconds")"
 fi
 
+# Instructions per typed character, each program under callgrind.
+prog_ir=- vim_ir=-
+if have valgrind && command -v callgrind_control >/dev/null; then
+  t new-session -d -s cgprog -x 80 -y 25 -c "$work" \
+    "exec env LANG=C.UTF-8 TERM=tmux-256color $(under_callgrind "'$program'")"
+  session=cgprog wait_for "Make a selection"
+  t send-keys -t cgprog p
+  session=cgprog wait_for "Do want to use an existing data file? (Y/N):"
+  t send-keys -t cgprog n
+  session=cgprog wait_for "<F1> to print"
+  sleep 1
+  prog_ir=$(instructions_per_key "$(pane_pid cgprog)" "t send-keys -t cgprog -l x" 10)
+  if [[ $vim_name != - ]]; then
+    t new-session -d -s cgvim -x 80 -y 25 -c "$work" \
+      "exec env LANG=C.UTF-8 TERM=tmux-256color $(under_callgrind vim --clean -n -i NONE empty2.txt)"
+    session=cgvim wait_for "empty2.txt"
+    t send-keys -t cgvim i
+    session=cgvim wait_for "INSERT"
+    sleep 1
+    vim_ir=$(instructions_per_key "$(pane_pid cgvim)" "t send-keys -t cgvim -l x" 10)
+  fi
+fi
+
 printf '%-40s %12s %12s\n' "" "fiscora" "vim"
 printf '%-40s %12s %12s   goal <= %s\n' "bytes per typed character, name field" "$name_bytes" "$vim_name" $byte_goal
 printf '%-40s %12s %12s   goal <= %s\n' "bytes per typed character, amount field" "$amount_bytes" "" $byte_goal
@@ -203,6 +229,7 @@ printf '%-40s %12s %12s\n' "key to screen, largest ms" "$react_max" "$vim_react_
 printf '%-40s %12s %12s   goal <= %s\n' "idle wake-ups per second" "$wakes" "$vim_wakes" $wake_goal
 printf '%-40s %12s %12s   goal <= %s\n' "idle CPU, % of one core" "$cpu" "$vim_cpu" $cpu_goal
 printf '%-40s %12s %12s   goal <= %s\n' "F1 entry page to a file, ms" "$print_ms" "" $print_goal
+printf '%-40s %12s %12s\n' "instructions per typed character" "$prog_ir" "$vim_ir"
 echo "(idle over $seconds s; F1 printed $print_lines lines; key to screen over 6 characters under strace)"
 awk -v a="$name_bytes" -v b="$amount_bytes" -v r="$react" -v w="$wakes" -v c="$cpu" -v p="$print_ms" \
   -v bg=$byte_goal -v rg=$reaction_goal -v wg=$wake_goal -v cg=$cpu_goal -v pg=$print_goal \

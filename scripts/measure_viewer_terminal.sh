@@ -9,7 +9,10 @@
 #      switches) from /proc over a quiet interval;
 #   4. F1 on Form 1040 to a file destination: from the read of the key to
 #      the close of the print file (time stamps of a second run under a
-#      trace of only its reads, opens and closes).
+#      trace of only its reads, opens and closes);
+#   5. when valgrind is installed: user-space instructions per scroll, in
+#      runs under callgrind (the figure that stays steady on a busy
+#      machine).
 # Usage: scripts/measure_viewer_terminal.sh [program] [seconds]
 #   program  default build/fiscora (form.pak and fiscora-forms are taken
 #            from its directory)
@@ -155,6 +158,29 @@ sleep 0.3
 print_ms=$(print_job_ms "$work/run.trace" print.txt "$from")
 print_lines=$(wc -l <"$work/print.txt" 2>/dev/null || echo 0)
 
+# Instructions per scroll, each program under callgrind.
+prog_ir=- less_ir=-
+if have valgrind && command -v callgrind_control >/dev/null; then
+  t new-session -d -s cgprog -x 80 -y 25 -c "$work" \
+    "exec env LANG=C.UTF-8 TERM=tmux-256color $(under_callgrind "'$program'")"
+  wait_for cgprog "Make a selection"
+  t send-keys -t cgprog f
+  wait_for cgprog "existing data file"
+  t send-keys -t cgprog y
+  wait_for cgprog "Enter [path]"
+  t send-keys -t cgprog joint Enter
+  wait_for cgprog "<F1> to print"
+  sleep 1
+  prog_ir=$(instructions_per_key "$(pane_pid cgprog)" "t send-keys -t cgprog Down" $scrolls)
+  if ((have_less)); then
+    t new-session -d -s cgless -x 80 -y 25 -c "$work" \
+      "exec env LANG=C.UTF-8 TERM=tmux-256color LESS= LESSHISTFILE=- $(under_callgrind less form1040.txt)"
+    wait_for cgless "form1040.txt"
+    sleep 1
+    less_ir=$(instructions_per_key "$(pane_pid cgless)" "t send-keys -t cgless j" $scrolls)
+  fi
+fi
+
 printf '%-34s %12s %12s\n' "" "fiscora" "less"
 printf '%-34s %12s %12s   goal <= %s\n' "bytes per Down-arrow scroll" "$prog_bytes" "$less_bytes" $byte_goal
 printf '%-34s %12s %12s   goal <= %s\n' "key to screen, median ms" "$prog_react" "$less_react" $reaction_goal
@@ -162,6 +188,7 @@ printf '%-34s %12s %12s\n' "key to screen, largest ms" "$prog_react_max" "$less_
 printf '%-34s %12s %12s   goal <= %s\n' "idle wake-ups per second" "$prog_wakes" "$less_wakes" $wake_goal
 printf '%-34s %12s %12s   goal <= %s\n' "idle CPU, % of one core" "$prog_cpu" "$less_cpu" $cpu_goal
 printf '%-34s %12s %12s   goal <= %s\n' "F1 Form 1040 to a file, ms" "$print_ms" "" $print_goal
+printf '%-34s %12s %12s\n' "instructions per scroll" "$prog_ir" "$less_ir"
 echo "(idle over $seconds s; F1 printed $print_lines lines; key to screen over 7 keys under strace)"
 awk -v b="$prog_bytes" -v r="$prog_react" -v w="$prog_wakes" -v c="$prog_cpu" -v p="$print_ms" \
   -v bg=$byte_goal -v rg=$reaction_goal -v wg=$wake_goal -v cg=$cpu_goal -v pg=$print_goal \
