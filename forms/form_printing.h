@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "forms/template_buffer.h"
 #include "store/field_store.h"
@@ -32,5 +33,9 @@ void append_form_printout(const TemplateBuffer& buffer, int heading_start, std::
 // template cannot be opened.
 bool print_form_text(int form_index, const char* template_dir, const store::FieldStore& store,
                      const tax::ComputationResults& results, std::string& out);
+
+// The same with the template's text already in memory.
+bool print_form_from_text(int form_index, std::string_view template_text, const store::FieldStore& store,
+                          const tax::ComputationResults& results, std::string& out);
 
 }  // namespace fiscora::forms
