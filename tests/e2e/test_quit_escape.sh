@@ -16,7 +16,8 @@ e2e_wait_for "Do you want to save your data? (Y/N):"
 e2e_keys Escape
 e2e_wait_for "Make a selection"
 e2e_screen | grep -qF "Do you want to save" && e2e_fail "the question stayed"
-[ -f "$E2E_DIR/pform.tmp" ] || e2e_fail "the unpacked files were deleted"
+work=$(ls -d "$E2E_TMP"/fiscora-* 2>/dev/null || true)
+[ -n "$work" ] && [ -f "$work/pform.tmp" ] || e2e_fail "the unpacked files were deleted"
 ls "$E2E_DIR"/*.dat >/dev/null 2>&1 && e2e_fail "something was saved"
 # Still the same run: the entry is there.
 e2e_keys p
@@ -26,5 +27,5 @@ e2e_keys q
 e2e_wait_for "Do you want to save your data? (Y/N):"
 e2e_keys n
 e2e_wait_for "EXITED 0"
-[ -f "$E2E_DIR/pform.tmp" ] && e2e_fail "Quit left the unpacked files"
+[ -e "$work" ] && e2e_fail "Quit left the unpacked files"
 echo "quit escape: ok"
