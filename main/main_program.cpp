@@ -5,6 +5,7 @@
 #include "entry/section_editor.h"
 #include "forms/form_viewer.h"
 #include "main/main_screen.h"
+#include "main/settings.h"
 #include "main/startup.h"
 #include "main/work_directory.h"
 #include "screen/drawing.h"
@@ -23,6 +24,8 @@ constexpr char kEscapeAnswer = 27;
 // them sends the user back to the main menu.
 void dispatch(Program& program) {
   MainState& state = program.main;
+  // Print commands write what they say into the run's private directory.
+  if (!state.work_dir.empty()) program.ui.console.set_printer_log(state.work_dir + "/" + kPrintLog);
   for (;;) {
     ++state.dispatch_count;
     if (state.current_selection >= 0 && state.current_selection < kSelectionForms) {

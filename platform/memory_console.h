@@ -66,6 +66,7 @@ class MemoryConsole : public Console {
   VideoMode video_mode() const { return mode_; }
   bool restored() const { return restored_; }
   int disk_reads() const { return disk_reads_; }
+  const std::string& printer_log() const { return printer_log_; }
 
   // --- Console -------------------------------------------------------------
   int set_video_mode(VideoMode mode) override;
@@ -88,6 +89,7 @@ class MemoryConsole : public Console {
   bool printer_write(const std::string& bytes) override;
   PrintOutcome printer_end_job() override;
   bool printer_missing() override { return printer_missing_; }
+  void set_printer_log(const std::string& path) override { printer_log_ = path; }
   int mouse_wheel() override;
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
   ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
@@ -124,6 +126,7 @@ class MemoryConsole : public Console {
   int wheel_ = 0;
   std::string job_failure_;
   bool printer_missing_ = false;
+  std::string printer_log_;
   std::vector<std::string> jobs_;
   bool job_open_ = false;
   bool restored_ = false;

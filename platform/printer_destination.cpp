@@ -1,6 +1,8 @@
 #include "platform/printer_destination.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +184,15 @@ PrinterDestination::PrinterDestination(PrinterDestination&& other) noexcept
 
 PrinterDestination::~PrinterDestination() { finish(); }
 
+void PrinterDestination::set_log_path(std::string path) {
+  // A log made for want of one is not needed any more.
+  if (own_log_ && path != log_path_) {
+    ::unlink(log_path_.c_str());
+    own_log_ = false;
+  }
+  log_path_ = std::move(path);
+}
+
 void PrinterDestination::finish() {
   (void)end_job();
   if (own_log_) {
@@ -288,6 +299,13 @@ bool PrinterDestination::write(std::string_view cp437) {
     }
     return !job_failed_;
   }
+  // A command that stopped reading must not end the program with SIGPIPE:
+  // the signal is held back while writing and a pending one taken away.
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(pipe_fd_, text.data() + done, text.size() - done);
@@ -295,11 +313,17 @@ bool PrinterDestination::write(std::string_view cp437) {
     if (n <= 0) {
       failure_ = "the print command did not take the whole job";
       job_failed_ = true;
-      return false;
+      break;
     }
     done += static_cast<size_t>(n);
   }
-  return true;
+  if (job_failed_ && !sigismember(&before, SIGPIPE)) {
+    const timespec none{0, 0};
+    while (::sigtimedwait(&pipe_signal, nullptr, &none) == SIGPIPE) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return !job_failed_;
 }
 
 PrintOutcome PrinterDestination::end_command() {

@@ -42,7 +42,7 @@ class PrinterDestination {
   // The file that collects what print commands write to their standard
   // output and standard error. Without one, the first job makes a log of
   // its own in TMPDIR, removed again with the destination (or by finish).
-  void set_log_path(std::string path) { log_path_ = std::move(path); }
+  void set_log_path(std::string path);
   const std::string& log_path() const { return log_path_; }
   // Ends a job still open and removes a log made for want of one.
   void finish();

@@ -716,6 +716,8 @@ uint64_t TerminalConsole::now_ms() {
 int TerminalConsole::mouse_reset() {
   mouse_present_ = false;
   mouse_queue_.clear();
+  mouse_latest_ = mouse_;
+  wheel_ = 0;
   mouse_visibility_ = -1;
   if (!active_) return 0;
   const char* no_mouse = std::getenv("FISCORA_NO_MOUSE");

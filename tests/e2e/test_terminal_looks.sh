@@ -14,8 +14,8 @@ e2e_screen | grep -qF "═" && e2e_fail "UTF-8 frames were sent in the C locale"
 e2e_line 1 | grep -qF "lqqqqqqqqqqqqqqqqqqqqqqqqqqq FISCORA 92   Version 1.0 qqq" || e2e_fail "row 1: $(e2e_line 1)"
 e2e_keys q
 e2e_wait_for "EXITED 0"
-e2e_tmux kill-server
-
+e2e_tmux kill-server >/dev/null 2>&1 || true
+E2E_SOCKET="$E2E_SOCKET-mono"  # a server of its own for each run
 e2e_launch 80 25 NO_COLOR=1
 e2e_wait_for "Make a selection"
 colours=$(e2e_screen_colours)
@@ -23,8 +23,8 @@ grep -qE $'\e\\[[0-9;]*(3[0-7]|4[0-7]|9[0-7]|38;|48;)' <<<"$colours" && e2e_fail
 grep -qE $'\e\\[([0-9]+;)*7m' <<<"$colours" || e2e_fail "the monochrome look has no reverse video"
 e2e_keys q
 e2e_wait_for "EXITED 0"
-e2e_tmux kill-server
-
+e2e_tmux kill-server >/dev/null 2>&1 || true
+E2E_SOCKET="$E2E_SOCKET-redraw"
 e2e_launch 80 25
 e2e_wait_for "Make a selection"
 tty=$(e2e_pane '#{pane_tty}')

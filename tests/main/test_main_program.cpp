@@ -385,7 +385,10 @@ TEST_F(MainProgramTest, EscapeAtEitherSaveQuestionGoesBackToTheMenu) {
     run();
     EXPECT_NE(con.text_at(24, 1, 80).find("Make a selection"), std::string::npos) << con.text_at(24, 1, 80);
     EXPECT_NE(con.video_mode(), platform::VideoMode::kStartMode);  // the program did not end
-    EXPECT_TRUE(fs::exists(fs::path(program->main.work_dir) / "pform.tmp"));  // nothing deleted
+    ASSERT_FALSE(program->main.work_dir.empty());  // nothing deleted
+    EXPECT_TRUE(fs::exists(fs::path(program->main.work_dir) / "pform.tmp"));
+    // Print commands wrote into the run's directory, which is still there.
+    EXPECT_EQ(con.printer_log(), program->main.work_dir + "/print.log");
     std::ifstream kept(dir / "mine.dat");
     const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");  // nothing saved
