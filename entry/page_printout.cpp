@@ -94,8 +94,13 @@ int entry_page_printout(screen::Toolkit& tk, const PageCopy& page, const tax::Co
     out += '\n';
     if (!con.printer_write(out)) break;
   }
-  con.printer_end_job();
-  help_line(tk);
+  if (screen::end_print_job(tk, kHelpLine)) {
+    help_line(tk);
+  } else {
+    tk.screen().set_background(7);
+    tk.drawing.current_text_colour = 1;
+    tk.screen().set_text_color(1);
+  }
   return 0;
 }
 

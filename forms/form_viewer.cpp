@@ -13,6 +13,7 @@
 #include "forms/form_table.h"
 #include "screen/drawing.h"
 #include "screen/input.h"
+#include "screen/passing_message.h"
 #include "screen/printer_check.h"
 #include "tax/compute_section.h"
 
@@ -43,6 +44,7 @@ constexpr int kDownArrowRow = 24;
 constexpr int kTrackTop = 3;
 constexpr int kTrackBottom = 23;
 constexpr int kThumbStep = 20;  // lines per thumb row
+constexpr int kWheelLines = 3;  // lines per notch of the mouse wheel
 constexpr uint8_t kUpArrow = 24;
 constexpr uint8_t kDownArrow = 25;
 constexpr uint8_t kThumb = 219;
@@ -92,6 +94,8 @@ class Viewer {
     put_cell(kDownArrowRow, kDownArrow);
 
     tax::compute_all(store_, results_);
+    // Wheel turns made before the viewer opened are not its to act on.
+    (void)screen::mouse_wheel(tk_);
 
     form_index_ = 0;
     Next next = Next::kLoading;
@@ -126,8 +130,15 @@ class Viewer {
     set_colour(kFormColour);
   }
 
+  // The help line, or the first time in the run the hint in its place.
   void help_line() {
-    screen::message_line(tk_, screen::kMessageRow, kFormHelpLine);
+    if (!tk_.hints.viewer_shown) {
+      tk_.hints.viewer_shown = true;
+      screen::show_until_key(tk_, kViewerHint, kFormHelpLine, kViewerHintMs);
+    } else {
+      screen::drop_passing_message(tk_);
+      screen::message_line(tk_, screen::kMessageRow, kFormHelpLine);
+    }
     form_window();
   }
 
@@ -245,7 +256,10 @@ class Viewer {
     return Next::kDrawing;
   }
 
-  // One pass of the waiting loop: at most one key and one mouse state.
+  // One pass of the waiting loop: at most one key and one mouse state. A
+  // pass that moved the form draws it before its pause, so that what the
+  // key or the button did shows at once; the pause then paces the next
+  // pass (and with it a held button's repetition).
   Next wait_pass() {
     const int before = top_;
     switch (screen::read_key_code(tk_)) {
@@ -275,12 +289,15 @@ class Viewer {
       default: break;
     }
 
-    tk_.console.pause_ms(kPassPauseMs);
-
     // The last reported state counts in every pass, so that a held button
     // repeats its action.
     screen::MouseEvent event;
     if (screen::mouse_poll(tk_, event)) mouse_ = event;
+    // The wheel scrolls three lines a notch, within the same limits.
+    if (const int notches = screen::mouse_wheel(tk_); notches != 0) {
+      top_ = std::clamp(top_ + notches * kWheelLines, 0, max_top());
+      if (top_ != before) return Next::kDrawing;
+    }
     if (mouse_.buttons == 1) {
       if (mouse_.row == 1) {
         const int j = entry::tab_at_column(entry::kFormsTabGroup, mouse_.col);
@@ -302,7 +319,9 @@ class Viewer {
     } else if (mouse_.buttons == 2) {
       return next_form();
     }
-    return top_ != before ? Next::kDrawing : Next::kWaiting;
+    if (top_ != before) draw();
+    tk_.console.pause_ms(kPassPauseMs);
+    return Next::kWaiting;
   }
 
   static int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
@@ -357,13 +376,16 @@ class Viewer {
       screen::clear_line(tk_, screen::kMessageRow, kMessageLineWidth);
       screen::message_line(tk_, screen::kMessageRow, kFormPrintingMessage);
       if (screen::printer_check(tk_) != 0) break;
-      if (screen::read_key_code(tk_) == screen::kKeyEscape) break;
+      if (screen::read_key_code_at_once(tk_) == screen::kKeyEscape) break;
       bytes.clear();
       append_print_line(form_.lines, heading, line, bytes);
       if (!con.printer_write(bytes)) break;
     }
-    con.printer_end_job();
-    help_line();
+    if (screen::end_print_job(tk_, kFormHelpLine)) {
+      help_line();
+    } else {
+      form_window();
+    }
   }
 
   screen::Toolkit& tk_;
@@ -385,7 +407,9 @@ int form_viewer(screen::Toolkit& tk, const store::FieldStore& store, tax::Comput
                 int16_t& current_selection, const char* template_dir) {
   FilledForm form;
   Viewer viewer(tk, store, results, current_selection, template_dir, form);
-  return viewer.run();
+  const int result = viewer.run();
+  screen::drop_passing_message(tk);
+  return result;
 }
 
 }  // namespace fiscora::forms

@@ -50,6 +50,15 @@ inline constexpr uint8_t kPrinterSelected = 0x10;
 inline constexpr uint8_t kPrinterOutOfPaper = 0x20;
 inline constexpr uint8_t kPrinterNotBusy = 0x80;
 
+// How a print job ended.
+struct PrintOutcome {
+  bool failed = false;
+  // Why, when it failed: the first line the command wrote to its standard
+  // error, or its exit status, or why it could not be started. Code page
+  // 437 text, printable characters only.
+  std::string reason;
+};
+
 // Result of starting a child program.
 struct ChildResult {
   bool started = false;  // false: it could not be started at all
@@ -68,16 +77,29 @@ class Console {
   virtual int set_video_mode(VideoMode mode) = 0;
 
   // --- keyboard ------------------------------------------------------------
-  // True when a key is waiting. When none is, the terminal may wait a few
-  // milliseconds for input so that polling loops do not keep a core busy.
+  // True when a key is waiting. For the polling loops of the screens: when
+  // none is, the terminal sleeps until input arrives or the screen must be
+  // drawn anew (a resize), and only a few milliseconds while a mouse button
+  // is held, so that an idle screen costs nothing and a held button still
+  // repeats.
   virtual bool key_waiting() = 0;
-  // Takes the next key; only valid after key_waiting() returned true.
+  // True when a key is waiting. Only looks and never waits: for loops that
+  // go on with work of their own between looks, such as printing.
+  virtual bool key_ready() = 0;
+  // The idle waits of key_waiting() end by this time of the clock (now_ms)
+  // at the latest, for something due then on screen; 0: no such time.
+  void wake_at(uint64_t ms) { wake_at_ms_ = ms; }
+  // Takes the next key; only valid after key_waiting() or key_ready()
+  // returned true.
   virtual KeyPress read_key() = 0;
   // The shift-state word: function number 2 in the high byte, flags low.
   virtual uint16_t shift_state() = 0;
   // Blocking read of one character without echo: a character key gives its
   // character; a function, cursor or keypad key gives 0 and then its scan
-  // code on the next call. A pushed-back character comes first.
+  // code on the next call. A pushed-back character comes first. The mouse
+  // is a state: presses and releases made while the program waited here
+  // are not reported afterwards, only where the pointer is and which
+  // buttons are held when the read ends. The same holds for pause_ms.
   virtual int read_char() = 0;
   // Pushes one character back for the next read_char (a second push before
   // it is read replaces it).
@@ -94,6 +116,10 @@ class Console {
   virtual MouseRaw mouse_read() = 0;
   virtual void mouse_set_position(int x, int y) = 0;
   virtual void mouse_set_vertical_range(int min_y, int max_y) = 0;
+  // Notches the wheel turned since the last call (negative: away from the
+  // user), taken once. Turns made while a blocking key read held the
+  // program are not counted.
+  virtual int mouse_wheel() { return 0; }
 
   // --- clock ---------------------------------------------------------------
   // Milliseconds since an arbitrary start; the in-memory clock moves only
@@ -108,8 +134,15 @@ class Console {
   // Writes bytes of a print job; the job opens with the first write.
   // False when the printer refused the output.
   virtual bool printer_write(const std::string& bytes) = 0;
-  // Ends the current print job, if any.
-  virtual void printer_end_job() = 0;
+  // Ends the current print job, if any, and tells whether it printed.
+  virtual PrintOutcome printer_end_job() = 0;
+  // True when no printer was set up at all (no destination given and no
+  // system print command found), so that the user can be told how to set
+  // one up.
+  virtual bool printer_missing() { return false; }
+  // Where the output of print commands is kept (their standard output and
+  // standard error never reach the screen).
+  virtual void set_printer_log(const std::string& path) { (void)path; }
 
   // --- diskette service ----------------------------------------------------
   // Reads one sector of drive 0 (A) or 1 (B); returns the status byte.
@@ -137,6 +170,7 @@ class Console {
  protected:
   ScreenBuffer screen_;
   std::function<void(int)> on_terminate_;
+  uint64_t wake_at_ms_ = 0;
 };
 
 }  // namespace fiscora::platform

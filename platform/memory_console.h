@@ -37,8 +37,18 @@ class MemoryConsole : public Console {
   void type_later(const std::string& text) { type_at(clock_ms_ + 1, text); }
   void push_code_later(int code) { push_code_at(clock_ms_ + 1, code); }
   // A mouse state the driver reports from the next read on; states are
-  // taken one per read, in order. Cells are 1-based.
+  // taken one per read, in order. Cells are 1-based. A blocking character
+  // read settles them: the states still scripted when it returns are
+  // dropped and the last one is the driver's state (pauses leave them, so
+  // that scripts can follow a polling loop pass by pass).
   void push_mouse_cell(int col, int row, int buttons);
+  // Turns of the wheel (negative: away from the user), reported by the
+  // next mouse_wheel().
+  void turn_wheel(int notches) { wheel_ += notches; }
+  void turn_wheel_at(uint64_t ms, int notches) { scheduled_wheel_.push_back(Scheduled{ms, notches}); }
+  // The next print job fails for `reason`; a missing printer set-up.
+  void fail_next_job(std::string reason) { job_failure_ = std::move(reason); }
+  void set_printer_missing(bool missing) { printer_missing_ = missing; }
   void set_mouse_present(bool present) { mouse_present_ = present; }
   // Idle polls (no key, no mouse change) allowed before ScriptExhausted.
   void set_idle_limit(int polls) { idle_limit_ = polls; }
@@ -56,10 +66,12 @@ class MemoryConsole : public Console {
   VideoMode video_mode() const { return mode_; }
   bool restored() const { return restored_; }
   int disk_reads() const { return disk_reads_; }
+  const std::string& printer_log() const { return printer_log_; }
 
   // --- Console -------------------------------------------------------------
   int set_video_mode(VideoMode mode) override;
   bool key_waiting() override;
+  bool key_ready() override;
   KeyPress read_key() override;
   uint16_t shift_state() override;
   int read_char() override;
@@ -75,7 +87,10 @@ class MemoryConsole : public Console {
   void pause_ms(int ms) override;
   uint8_t printer_status() override { return printer_status_; }
   bool printer_write(const std::string& bytes) override;
-  void printer_end_job() override;
+  PrintOutcome printer_end_job() override;
+  bool printer_missing() override { return printer_missing_; }
+  void set_printer_log(const std::string& path) override { printer_log_ = path; }
+  int mouse_wheel() override;
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
   ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
                         const std::string& output_path, const std::string& working_directory) override;
@@ -83,12 +98,16 @@ class MemoryConsole : public Console {
 
  private:
   void idle_poll();
+  // The mouse as a state: what was queued while the program waited in a
+  // key read is settled into the state it left.
+  void settle_mouse();
   void take_arrived();
   struct Scheduled {
     uint64_t at_ms;
     int code;
   };
   std::deque<Scheduled> scheduled_;
+  std::deque<Scheduled> scheduled_wheel_;
 
   KeyQueue keys_;
   std::deque<MouseRaw> mouse_script_;
@@ -104,6 +123,10 @@ class MemoryConsole : public Console {
   uint8_t printer_status_ = kPrinterNotBusy | kPrinterSelected;
   uint8_t disk_status_ = 0;
   int disk_reads_ = 0;
+  int wheel_ = 0;
+  std::string job_failure_;
+  bool printer_missing_ = false;
+  std::string printer_log_;
   std::vector<std::string> jobs_;
   bool job_open_ = false;
   bool restored_ = false;

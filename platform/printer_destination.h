@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
+
 namespace fiscora::platform {
 
 class PrinterDestination {
@@ -29,20 +31,54 @@ class PrinterDestination {
   // error) when not. Starts nothing.
   uint8_t status() const;
   // Adds bytes to the current job, starting one if none is open. False
-  // when the destination cannot be opened or refuses the bytes.
+  // when the destination cannot be opened or refuses the bytes; the job
+  // then counts as failed.
   bool write(std::string_view cp437);
-  // Ends the current job (closes the file or waits for the command).
-  void end_job();
+  // Ends the current job: closes the file, or closes the command's input
+  // and waits for it. A command that could not be started, stopped taking
+  // the job or exited with a status other than 0 failed.
+  PrintOutcome end_job();
 
-  bool is_pipe() const { return pipe_; }
+  // The file that collects what print commands write to their standard
+  // output and standard error. Without one, the first job makes a log of
+  // its own in TMPDIR, removed again with the destination (or by finish).
+  void set_log_path(std::string path);
+  const std::string& log_path() const { return log_path_; }
+  // Ends a job still open and removes a log made for want of one.
+  void finish();
+
+  bool is_pipe() const { return kind_ == Kind::kCommand; }
+  // No destination was given and no lp was found.
+  bool missing() const { return kind_ == Kind::kNone; }
   // The file name or the command; empty when there is no printer.
   const std::string& target() const { return target_; }
 
  private:
-  bool pipe_ = false;
+  enum class Kind { kNone, kFile, kCommand };
+  bool open_job();
+  bool start_command();
+  bool ensure_log();
+  PrintOutcome end_command();
+
+  Kind kind_ = Kind::kNone;
   std::string target_;
-  std::FILE* job_ = nullptr;
+  std::FILE* file_ = nullptr;  // kFile: the open job
+  // kCommand: the open job's input, its process and its standard error
+  // (an unnamed file, copied into the log when the job ends).
+  int pipe_fd_ = -1;
+  int child_ = -1;
+  int error_fd_ = -1;
+  bool job_open_ = false;
+  bool job_failed_ = false;
+  std::string failure_;
+  std::string log_path_;
+  bool own_log_ = false;
 };
+
+// The reason a print job failed, for the message line: the first line of
+// `text` that holds anything, as printable code page 437 characters (UTF-8
+// decoded where it can be, anything else as "?"), at most `limit` long.
+std::string failure_line(std::string_view text, size_t limit);
 
 // Printer text for code page 437 bytes: bytes 128..255 and the glyphs
 // 1..31 become their UTF-8 characters, except line feed, carriage return

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "screen/toolkit.h"
 
@@ -18,5 +19,14 @@ constexpr bool printer_ready(uint8_t status) { return (status & 0x29) == 0 && (s
 // a short pause. The message goes to the message line of the standard text
 // window; the caller's window and text position are kept.
 int printer_check(Toolkit& tk);
+
+// Shown above the not-ready message while no printer is set up at all.
+inline constexpr const char* kNoPrinterHint = " No lp found: set FISCORA_PRINTER to a file name or to |command ";
+
+// Ends the print job. A failed one is reported on the message line as
+// " *** Printing failed: <reason> *** " until the next key, then
+// `help_line` comes back; the caller's drawing state is kept. False when
+// the job failed.
+bool end_print_job(Toolkit& tk, std::string_view help_line);
 
 }  // namespace fiscora::screen

@@ -4,17 +4,20 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 
 // Curses' function-like macros (clear, erase, move, ...) would capture
 // member calls of the same name.
@@ -26,6 +29,8 @@
 
 #include "platform/cp437.h"
 #include "platform/process.h"
+#include "platform/terminal/glyph_fallback.h"
+#include "platform/terminal/mouse_report.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_type.h"
 
@@ -55,15 +60,17 @@ constexpr char kMouseOff[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l";
 // Mouse reporting off, attributes reset, cursor visible, normal screen.
 constexpr char kCrashRestore[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
-// How long key_waiting() waits for input when none is there. Input ends
-// the wait at once, so these bound only how often an idle program wakes:
-// every 10 ms while it is busy (loops that look for a key between pieces
-// of work, such as printing, move on after each wait), every 50 ms once
-// half a second has passed without input and without a change on screen.
-constexpr int kIdleWaitMs = 10;
-constexpr int kQuietWaitMs = 50;
-constexpr int kWaitsBeforeQuiet = 50;
+// While a mouse button is held the polling loops repeat its action pass by
+// pass, so key_waiting() waits for input only this long; otherwise it
+// sleeps until input, a resize or a signal comes.
+constexpr int kHeldButtonWaitMs = 5;
 constexpr size_t kMaxQueuedKeys = 512;
+// Ctrl+L: the key that has the whole screen sent again.
+constexpr uint8_t kRedrawKey = 12;
+constexpr int kMaxWheelNotches = 100;
+// The smallest terminal the screen is shown in: every row but the last,
+// which holds only the bottom frame line.
+constexpr int kMinRows = kScreenRows - 1;
 
 void write_all(const char* data, size_t length) {
   while (length > 0) {
@@ -136,6 +143,47 @@ bool utf8_codeset() {
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+std::string capability(const char* name) { return has_capability(name) ? std::string(tigetstr(name)) : std::string(); }
+
+std::string with_number(const char* name, int n) {
+  if (!has_capability(name)) return {};
+  const char* text = tiparm(tigetstr(name), n);
+  return text != nullptr ? std::string(text) : std::string();
+}
+
+// The screen writer's control strings, when the terminal is one it can
+// drive: ANSI cursor addressing, a pending wrap (or none) at the last
+// column, and UTF-8 text.
+std::unique_ptr<ScreenWriter> make_screen_writer(ColourDepth depth) {
+  if (capability("cup") != "\x1b[%i%p1%d;%p2%dH" || !has_capability("sgr0") || !utf8_codeset()) return nullptr;
+  if (tigetflag("am") > 0 && tigetflag("xenl") <= 0) return nullptr;
+  TerminalCodes codes;
+  const int colours = depth == ColourDepth::k16 ? 16 : depth == ColourDepth::k8 ? 8 : 0;
+  for (int i = 0; i < colours; ++i) codes.foreground[static_cast<size_t>(i)] = with_number("setaf", i);
+  for (int i = 0; i < 8 && colours > 0; ++i) codes.background[static_cast<size_t>(i)] = with_number("setab", i);
+  codes.reset = capability("sgr0");
+  codes.bold = capability("bold");
+  codes.reverse = capability("rev");
+  codes.underline = capability("smul");
+  codes.clear = capability("clear");
+  if (codes.clear.empty()) codes.clear = "\x1b[H\x1b[2J";
+  codes.cursor_hide = capability("civis");
+  codes.cursor_show = capability("cnorm");
+  codes.scroll_region = capability("csr") == "\x1b[%i%p1%d;%p2%dr";
+  codes.scroll_forward = with_number("indn", 1);
+  codes.scroll_reverse = with_number("rin", 1);
+  codes.scroll_anywhere = !codes.scroll_forward.empty() && !codes.scroll_reverse.empty();
+  if (!codes.scroll_anywhere) {
+    codes.scroll_forward = capability("ind");
+    codes.scroll_reverse = capability("ri");
+  }
+  // tmux clears in the current background colour, as the terminals it runs
+  // in do, though its terminfo entry does not say so.
+  const char* term = std::getenv("TERM");
+  codes.back_colour_erase = tigetflag("bce") > 0 || (term != nullptr && std::strncmp(term, "tmux", 4) == 0);
+  return std::make_unique<ScreenWriter>(std::move(codes), depth);
+}
+
 void drain_wake_pipe() {
   char buffer[64];
   while (::read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
@@ -148,6 +196,9 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   clock_start_ns_ = static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
+  // Pauses end when asked, not up to the default 50 microseconds later: a
+  // printout pauses before every line.
+  ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
   invalidate(shown_);
   events_.reserve(64);
   unusable_ = true;
@@ -164,9 +215,12 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
     error_ = std::strerror(errno);
     return;
   }
-  // The screen shows CP437 as Unicode, which needs a UTF-8 locale.
+  // The locale says what the terminal shows and sends: CP437 goes out as
+  // Unicode in a UTF-8 locale, otherwise in the locale's own character set
+  // as far as it has the characters (build_glyphs), and typed text is read
+  // in that set.
   std::setlocale(LC_ALL, "");
-  if (!utf8_codeset()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (!utf8_codeset()) decoder_.set_text_reader(read_locale_text);
 
   if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
@@ -202,7 +256,10 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
 
-  if (has_colors() && start_color() == OK) {
+  // NO_COLOR, set and not empty: the monochrome look, whatever the terminal can do.
+  const char* no_color = std::getenv("NO_COLOR");
+  const bool colour_wanted = no_color == nullptr || no_color[0] == '\0';
+  if (colour_wanted && has_colors() && start_color() == OK) {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     if (COLORS >= 16 && COLOR_PAIRS >= kPairsFor16) {
       depth_ = ColourDepth::k16;
@@ -233,6 +290,12 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   }
   curs_set(0);
   shown_cursor_visible_ = 0;
+  build_glyphs();
+  writer_ = make_screen_writer(depth_);
+  // What curses sends on starting (alternate screen, cleared, cursor off)
+  // goes out before the writer's first bytes.
+  wnoutrefresh(stdscr);
+  doupdate();
 
   active_ = true;
   unusable_ = false;
@@ -242,7 +305,33 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
 
 TerminalConsole::~TerminalConsole() {
   restore();
-  printer_.end_job();
+  printer_.finish();
+}
+
+void TerminalConsole::build_glyphs() {
+  const bool unicode = utf8_codeset();
+  for (int b = 0; b < 256; ++b) {
+    Glyph& glyph = glyphs_[b];
+    const char32_t cp = cp437_to_unicode(static_cast<uint8_t>(b));
+    glyph.ch = static_cast<wchar_t>(cp);
+    glyph.attrs = 0;
+    if (unicode || cp < 0x80) continue;
+    // The locale's character set, when it has the character.
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    if (std::wcrtomb(bytes, static_cast<wchar_t>(cp), &state) != static_cast<size_t>(-1)) continue;
+    // The terminal's line-drawing set; curses gives the ASCII look-alike
+    // when the terminal has no such set.
+    if (const char letter = acs_letter(static_cast<uint8_t>(b)); letter != 0) {
+      const chtype acs = NCURSES_ACS(letter);
+      if ((acs & A_CHARTEXT) != 0) {
+        glyph.ch = static_cast<wchar_t>(acs & A_CHARTEXT);
+        glyph.attrs = static_cast<unsigned>(acs & A_ATTRIBUTES);
+        continue;
+      }
+    }
+    glyph.ch = static_cast<wchar_t>(ascii_standin(static_cast<uint8_t>(b)));
+  }
 }
 
 void TerminalConsole::restore() {
@@ -250,6 +339,11 @@ void TerminalConsole::restore() {
   active_ = false;
   if (mouse_reporting_) write_all(kMouseOff, sizeof kMouseOff - 1);
   mouse_reporting_ = false;
+  if (writer_) {
+    out_.clear();
+    writer_->normal_attributes(out_);
+    write_all(out_.data(), out_.size());
+  }
   curs_set(1);
   endwin();
   g_screen_active = 0;
@@ -287,11 +381,13 @@ void TerminalConsole::take_terminal_size() {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
-  too_small_ = COLS < kScreenCols || LINES < kScreenRows;
+  too_small_ = COLS < kScreenCols || LINES < kMinRows;
+  shown_rows_ = LINES >= kScreenRows ? kScreenRows : kMinRows;
   erase();
   clearok(curscr, TRUE);
   repaint_ = true;
   notice_shown_ = false;
+  if (writer_) writer_->forget();
 }
 
 void TerminalConsole::flush() {
@@ -302,11 +398,29 @@ void TerminalConsole::flush() {
     return;
   }
   const int cursor_visible = screen_.cursor_visible() ? 1 : 0;
-  const int cursor_row = std::clamp(screen_.cursor_screen_row(), 1, kScreenRows);
+  const int cursor_row = std::clamp(screen_.cursor_screen_row(), 1, shown_rows_);
   const int cursor_col = std::clamp(screen_.cursor_screen_col(), 1, kScreenCols);
   const bool cursor_same = cursor_visible == shown_cursor_visible_ &&
                            (!cursor_visible || (cursor_row == shown_cursor_row_ && cursor_col == shown_cursor_col_));
   if (!repaint_ && screen_.generation() == shown_generation_ && cursor_same) return;
+  if (writer_) {
+    writer_->set_depth(depth());
+    writer_->set_rows(shown_rows_);
+    if (repaint_) writer_->forget();
+    repaint_ = false;
+    out_.clear();
+    writer_->frame(screen_, CursorWanted{cursor_visible != 0, cursor_row, cursor_col}, out_);
+    write_all(out_.data(), out_.size());
+    shown_generation_ = screen_.generation();
+    shown_cursor_visible_ = cursor_visible;
+    shown_cursor_row_ = cursor_row;
+    shown_cursor_col_ = cursor_col;
+    return;
+  }
+  flush_curses(cursor_visible, cursor_row, cursor_col);
+}
+
+void TerminalConsole::flush_curses(int cursor_visible, int cursor_row, int cursor_col) {
   if (repaint_) {
     invalidate(shown_);
     repaint_ = false;
@@ -328,15 +442,17 @@ void TerminalConsole::paint_runs() {
   cchar_t line[kScreenCols];
   for (int r = 0; r < list.count; ++r) {
     const CellRun& run = list.runs[static_cast<size_t>(r)];
+    if (run.row > shown_rows_) continue;
     for (int i = 0; i < run.length; ++i) {
       const Cell& cell = screen_.at(run.row, run.col + i);
       const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
       const CellStyle style = cell_style(cell.fg, cell.bg, blank, mode);
-      attr_t attrs = A_NORMAL;
+      const Glyph& glyph = glyphs_[cell.ch];
+      attr_t attrs = static_cast<attr_t>(glyph.attrs);
       if (style.bold) attrs |= A_BOLD;
       if (style.reverse) attrs |= A_REVERSE;
       if (style.underline) attrs |= A_UNDERLINE;
-      const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+      const wchar_t text[2] = {glyph.ch, L'\0'};
       setcchar(&line[i], text, attrs, static_cast<short>(style.pair), nullptr);
     }
     mvadd_wchnstr(run.row - 1, run.col - 1, line, run.length);
@@ -344,8 +460,21 @@ void TerminalConsole::paint_runs() {
 }
 
 void TerminalConsole::draw_notice() {
-  erase();
   const SizeNotice notice = layout_size_notice(COLS, LINES);
+  if (writer_) {
+    out_.clear();
+    writer_->clear_for_text(out_);
+    for (int i = 0; i < notice.count; ++i) {
+      const NoticeLine& line = notice.lines[static_cast<size_t>(i)];
+      writer_->text_at(line.row, line.col, line.text, out_);
+    }
+    write_all(out_.data(), out_.size());
+    shown_cursor_visible_ = 0;
+    notice_shown_ = true;
+    repaint_ = true;
+    return;
+  }
+  erase();
   for (int i = 0; i < notice.count; ++i) {
     const NoticeLine& line = notice.lines[static_cast<size_t>(i)];
     mvaddnstr(line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
@@ -362,7 +491,18 @@ void TerminalConsole::draw_notice() {
 // --- input -------------------------------------------------------------------
 
 void TerminalConsole::deliver(const std::vector<InputEvent>& events) {
+  if (g_resized) take_terminal_size();
   for (const InputEvent& event : events) {
+    if (event.kind == InputEvent::Kind::kKey && event.key.ch == kRedrawKey && event.key.shift == 0) {
+      // Whatever else wrote to the terminal is painted over.
+      clearok(curscr, TRUE);
+      repaint_ = true;
+      notice_shown_ = false;
+      continue;
+    }
+    // Under the size notice the screen is hidden: nothing typed or clicked
+    // may act on it.
+    if (too_small_) continue;
     switch (event.kind) {
       case InputEvent::Kind::kKey:
         if (keys_.size() < kMaxQueuedKeys) keys_.push(event.key);
@@ -370,15 +510,30 @@ void TerminalConsole::deliver(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::kMenuKey:
         if (keys_.size() < kMaxQueuedKeys) keys_.push_menu_key();
         break;
-      case InputEvent::Kind::kMouse:
-        if (mouse_present_) {
-          const int x = std::clamp((event.mouse_col - 1) * 8, 0, kScreenCols * 8 - 1);
-          const int y = std::clamp((event.mouse_row - 1) * 8, mouse_min_y_, mouse_max_y_);
-          mouse_queue_.push(MouseRaw{x, y, event.mouse_buttons & 7});
-        }
+      case InputEvent::Kind::kMouse: take_mouse_report(event); break;
+      case InputEvent::Kind::kWheel:
+        if (mouse_present_ && event.mouse_col >= 1 && event.mouse_col <= kScreenCols && event.mouse_row >= 1 &&
+            event.mouse_row <= shown_rows_)
+          wheel_ = std::clamp(wheel_ + event.wheel, -kMaxWheelNotches, kMaxWheelNotches);
         break;
     }
   }
+}
+
+void TerminalConsole::take_mouse_report(const InputEvent& event) {
+  if (!mouse_present_) return;
+  MouseRaw state;
+  if (!mouse_state_for_report(event.mouse_col, event.mouse_row, event.mouse_buttons, shown_rows_, mouse_min_y_,
+                              mouse_max_y_, mouse_latest_, state))
+    return;
+  mouse_queue_.push(state);
+  mouse_latest_ = state;
+}
+
+void TerminalConsole::settle_mouse() {
+  MouseRaw latest;
+  if (mouse_queue_.take_latest(latest)) mouse_ = latest;
+  mouse_latest_ = mouse_;
 }
 
 void TerminalConsole::read_available() {
@@ -403,17 +558,18 @@ void TerminalConsole::read_available() {
   }
 }
 
-bool TerminalConsole::pump(int timeout_ms) {
+bool TerminalConsole::pump_us(int64_t timeout_us) {
   just_waited_ = false;
   if (!active_) return false;
   if (decoder_.pending()) {
     const uint64_t now = now_ms();
     const uint64_t deadline = decoder_.deadline_ms();
-    const int until = deadline > now ? static_cast<int>(std::min<uint64_t>(deadline - now, 1000)) : 0;
-    timeout_ms = timeout_ms < 0 ? until : std::min(timeout_ms, until);
+    const int64_t until = deadline > now ? static_cast<int64_t>(std::min<uint64_t>(deadline - now, 1000)) * 1000 : 0;
+    timeout_us = timeout_us < 0 ? until : std::min(timeout_us, until);
   }
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-  const bool arrived = ::poll(fds, 2, timeout_ms) > 0;
+  timespec wait{timeout_us / 1000000, static_cast<long>(timeout_us % 1000000) * 1000};
+  const bool arrived = ::ppoll(fds, 2, timeout_us < 0 ? nullptr : &wait, nullptr) > 0;
   if (arrived) {
     if ((fds[1].revents & POLLIN) != 0) drain_wake_pipe();
     if ((fds[0].revents & POLLIN) != 0) {
@@ -444,6 +600,7 @@ void TerminalConsole::terminate(int signal_number) {
   terminating_ = true;
   if (on_terminate_) on_terminate_(signal_number);
   restore();
+  printer_.finish();
   std::exit(128 + signal_number);
 }
 
@@ -457,16 +614,27 @@ bool TerminalConsole::key_waiting() {
     return keys_.key_waiting();
   }
   flush();
-  const bool quiet = quiet_waits_ >= kWaitsBeforeQuiet;
-  const bool arrived = pump(quiet ? kQuietWaitMs : kIdleWaitMs);
+  // Idle, the program sleeps here until something happens; a held button
+  // keeps the passes going, and something due on screen ends the sleep.
+  int64_t wait_us = mouse_.buttons != 0 ? int64_t{kHeldButtonWaitMs} * 1000 : -1;
+  if (wake_at_ms_ != 0) {
+    const uint64_t now = now_us();
+    const uint64_t due = wake_at_ms_ * 1000;
+    const int64_t until = due > now ? static_cast<int64_t>(due - now) : 0;
+    wait_us = wait_us < 0 ? until : std::min(wait_us, until);
+  }
+  pump_us(wait_us);
   // The wait took in everything the terminal had sent, mouse reports too.
   just_waited_ = true;
-  if (arrived || shown_generation_ != quiet_generation_) {
-    quiet_waits_ = 0;
-    quiet_generation_ = shown_generation_;
-  } else if (!quiet) {
-    ++quiet_waits_;
-  }
+  check_signals();
+  return keys_.key_waiting();
+}
+
+bool TerminalConsole::key_ready() {
+  check_signals();
+  if (keys_.key_waiting()) return true;
+  if (terminating_ || !active_) return false;
+  pump(0);
   check_signals();
   return keys_.key_waiting();
 }
@@ -479,11 +647,19 @@ uint16_t TerminalConsole::shift_state() {
 int TerminalConsole::read_char() {
   for (;;) {
     check_signals();
-    if (auto ch = keys_.read_char()) return *ch;
+    if (auto ch = keys_.read_char()) {
+      settle_mouse();
+      wheel_ = 0;
+      return *ch;
+    }
     // While terminating, or without a terminal, nothing more will come.
     if (terminating_ || !active_) return 27;
     pump(0);
-    if (auto ch = keys_.read_char()) return *ch;
+    if (auto ch = keys_.read_char()) {
+      settle_mouse();
+      wheel_ = 0;
+      return *ch;
+    }
     flush();
     pump(-1);
   }
@@ -496,14 +672,36 @@ void TerminalConsole::discard_input(bool keep_pushed_back) {
 
 void TerminalConsole::pause_ms(int ms) {
   flush();
-  const uint64_t deadline = now_ms() + static_cast<uint64_t>(std::max(ms, 0));
+  // Pauses that follow one another closely keep a steady pace: each ends
+  // one length after the end of the one before was due, so that the time
+  // the system takes to wake the program does not add up over the lines of
+  // a printout or the passes of a held button.
+  const uint64_t length = static_cast<uint64_t>(std::max(ms, 0)) * 1000;
+  const uint64_t start = now_us();
+  uint64_t deadline = start + length;
+  if (paced_until_us_ != 0 && start < paced_until_us_ + length) deadline = paced_until_us_ + length;
+  paced_until_us_ = deadline;
   for (;;) {
     check_signals();
-    const uint64_t now = now_ms();
-    if (now >= deadline || !active_ || terminating_) return;
-    pump(static_cast<int>(std::min<uint64_t>(deadline - now, 1000)));
-    if (g_resized) flush();
+    const uint64_t now = now_us();
+    if (now >= deadline || !active_ || terminating_) break;
+    pump_us(static_cast<int64_t>(std::min<uint64_t>(deadline - now, 1000000)));
+    if (g_resized || repaint_) flush();
   }
+  settle_mouse();
+}
+
+int TerminalConsole::mouse_wheel() {
+  const int notches = wheel_;
+  wheel_ = 0;
+  return notches;
+}
+
+uint64_t TerminalConsole::now_us() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const uint64_t ns = static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
+  return (ns - clock_start_ns_) / 1000ULL;
 }
 
 uint64_t TerminalConsole::now_ms() {
@@ -518,6 +716,8 @@ uint64_t TerminalConsole::now_ms() {
 int TerminalConsole::mouse_reset() {
   mouse_present_ = false;
   mouse_queue_.clear();
+  mouse_latest_ = mouse_;
+  wheel_ = 0;
   mouse_visibility_ = -1;
   if (!active_) return 0;
   const char* no_mouse = std::getenv("FISCORA_NO_MOUSE");
@@ -560,6 +760,7 @@ void TerminalConsole::mouse_set_position(int x, int y) {
   if (!mouse_present_) return;
   mouse_.x = std::clamp(x, 0, kScreenCols * 8 - 1);
   mouse_.y = std::clamp(y, mouse_min_y_, mouse_max_y_);
+  if (mouse_queue_.empty()) mouse_latest_ = mouse_;
 }
 
 void TerminalConsole::mouse_set_vertical_range(int min_y, int max_y) {

@@ -1,13 +1,19 @@
 // The console on a real terminal: ncursesw draws the 80x25 cell buffer at
-// the top-left of the terminal (CP437 shown as Unicode, PC colours mapped
-// to the terminal's), and the terminal's bytes are read directly from
-// standard input and decoded into PC key presses and mouse states.
+// the top-left of the terminal (CP437 shown as Unicode in a UTF-8 locale,
+// otherwise in the locale's character set, the terminal's line-drawing set
+// or ASCII stand-ins; PC colours mapped to the terminal's, or monochrome
+// with NO_COLOR), and the terminal's bytes are read directly from standard
+// input and decoded into PC key presses and mouse states. A terminal of 24
+// rows shows the screen without its 25th row, the bottom frame line;
+// smaller ones get a notice, and input is dropped while it shows. Ctrl+L
+// sends the whole screen again.
 //
 // Only one TerminalConsole may exist at a time: it owns the process's
 // signal handlers for interruption, hang-up, resizing and crashes.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +24,7 @@
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/mouse_fifo.h"
 #include "platform/terminal/screen_diff.h"
+#include "platform/terminal/screen_writer.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -40,6 +47,7 @@ class TerminalConsole : public Console {
 
   int set_video_mode(VideoMode mode) override;
   bool key_waiting() override;
+  bool key_ready() override;
   KeyPress read_key() override { return keys_.read_key(); }
   uint16_t shift_state() override;
   int read_char() override;
@@ -55,7 +63,10 @@ class TerminalConsole : public Console {
   void pause_ms(int ms) override;
   uint8_t printer_status() override { return printer_.status(); }
   bool printer_write(const std::string& bytes) override { return printer_.write(bytes); }
-  void printer_end_job() override { printer_.end_job(); }
+  PrintOutcome printer_end_job() override { return printer_.end_job(); }
+  bool printer_missing() override { return printer_.missing(); }
+  void set_printer_log(const std::string& path) override { printer_.set_log_path(path); }
+  int mouse_wheel() override;
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
   ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
                         const std::string& output_path, const std::string& working_directory) override;
@@ -64,15 +75,26 @@ class TerminalConsole : public Console {
  private:
   // Sends what changed on the screen (or the size notice) to the terminal.
   void flush();
+  // The same through curses, for terminals the screen writer does not know.
+  void flush_curses(int cursor_visible, int cursor_row, int cursor_col);
   void paint_runs();
   void draw_notice();
   void take_terminal_size();
   // Waits up to timeout_ms (-1: no limit) for input, then reads and decodes
   // all that is there. A pending Escape shortens the wait to its deadline.
   // True when input or a wake-up (signal) came.
-  bool pump(int timeout_ms);
+  bool pump(int timeout_ms) { return pump_us(timeout_ms < 0 ? -1 : int64_t{timeout_ms} * 1000); }
+  bool pump_us(int64_t timeout_us);
+  uint64_t now_us();
   void read_available();
   void deliver(const std::vector<InputEvent>& events);
+  void take_mouse_report(const InputEvent& event);
+  // Drops the mouse states queued while the program was not polling,
+  // keeping the latest as the state a poll sees. (Wheel turns are dropped
+  // at the end of a key read only: a polling loop's pause is followed by
+  // its look at the wheel.)
+  void settle_mouse();
+  void build_glyphs();
   // Runs the termination when a stop signal or a hang-up was seen.
   void check_signals();
   [[noreturn]] void terminate(int signal_number);
@@ -92,6 +114,15 @@ class TerminalConsole : public Console {
   uint64_t shown_generation_ = 0;
   bool repaint_ = true;
   bool too_small_ = false;
+  // Screen rows the terminal shows: 25, or 24 without the bottom frame line.
+  int shown_rows_ = kScreenRows;
+  // How each CP437 byte is drawn: a character of the terminal's character
+  // set and the attributes it needs (the line-drawing set's).
+  struct Glyph {
+    wchar_t ch = L' ';
+    unsigned attrs = 0;
+  };
+  Glyph glyphs_[256];
   bool notice_shown_ = false;
   int shown_cursor_visible_ = -1;  // -1 unknown
   int shown_cursor_row_ = 0;
@@ -104,6 +135,9 @@ class TerminalConsole : public Console {
   bool mouse_present_ = false;
   bool mouse_reporting_ = false;
   MouseRaw mouse_{};
+  // The newest state taken from the terminal (queued or reported).
+  MouseRaw mouse_latest_{};
+  int wheel_ = 0;
   int mouse_visibility_ = -1;
   int mouse_min_y_ = 0;
   int mouse_max_y_ = kScreenRows * 8 - 1;
@@ -111,11 +145,14 @@ class TerminalConsole : public Console {
   // Set by the wait of key_waiting(), cleared by any other look at the
   // input: the mouse read that follows need not poll again.
   bool just_waited_ = false;
-  // Waits of key_waiting() in a row that brought nothing and found the
-  // screen as it was (shown_generation_ equal to quiet_generation_).
-  int quiet_waits_ = 0;
-  uint64_t quiet_generation_ = 0;
 
+  // Sends the screen on ANSI terminals in a UTF-8 locale; without it the
+  // screen goes through curses.
+  std::unique_ptr<terminal::ScreenWriter> writer_;
+  std::string out_;
+
+  // When the last pause was due to end (microseconds of the clock).
+  uint64_t paced_until_us_ = 0;
   bool terminating_ = false;
   uint64_t clock_start_ns_ = 0;
   PrinterDestination printer_;
