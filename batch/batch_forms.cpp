@@ -1,4 +1,5 @@
 #include "batch/batch_forms.h"
+#include "batch/batch_pdf.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -41,6 +42,8 @@ constexpr int kLineBytesPerEntry = 96;
 void usage(std::FILE* err) {
   std::fputs(
       "usage: fiscora-forms [--form 1040|A|B|D] FILE.dat...   print the forms of saved returns\n"
+      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D] FILE.dat...\n"
+      "                                                       the same pages as one PDF (\"-\": standard output)\n"
       "       fiscora-forms --values FILE.dat...              list the computed results\n",
       err);
 }
@@ -54,18 +57,27 @@ int form_index(std::string_view name) {
   return -1;
 }
 
-// Prints what F1 prints for the chosen forms, as UTF-8.
+// Prints what F1 prints for the chosen forms, as UTF-8, or sets it as
+// pages of `pdf`.
 bool print_forms(const char* file, int only_form, const std::string& template_dir, const store::FieldStore& store,
-                 const tax::ComputationResults& results, std::FILE* out, std::FILE* err) {
+                 const tax::ComputationResults& results, std::FILE* out, std::FILE* err, PdfFile* pdf) {
   bool all_printed = true;
   std::string text;
+  std::string name;
+  bool pdf_named = false;
   for (int form = 0; form < forms::kForms; ++form) {
     if (only_form >= 0 && form != only_form) continue;
     text.clear();
-    if (!forms::print_form_text(form, template_dir.c_str(), store, results, text)) {
+    if (!forms::print_form_text(form, template_dir.c_str(), store, results, text, pdf ? &name : nullptr)) {
       std::fprintf(err, "fiscora-forms: %s: the form template %s cannot be read\n", file,
                    forms::kFormTable[static_cast<size_t>(form)].template_file);
       all_printed = false;
+      continue;
+    }
+    if (pdf != nullptr) {
+      // The return's taxpayer as the first form printed names them.
+      pdf->add_printout(form, text, pdf_named ? std::string() : name);
+      pdf_named = true;
       continue;
     }
     const std::string utf8 = platform::printer_text(text);
@@ -379,7 +391,7 @@ void* compute_thread(void* arg) {
 
 // The forms of every file, file after file.
 int print_returns(const std::vector<const char*>& files, int only_form, const std::string& template_dir,
-                  const store::FieldStore& defined, std::FILE* out, std::FILE* err) {
+                  const store::FieldStore& defined, std::FILE* out, std::FILE* err, PdfFile* pdf) {
   ReturnWorker worker(defined);
   int status = 0;
   for (const char* file : files) {
@@ -389,7 +401,7 @@ int print_returns(const std::vector<const char*>& files, int only_form, const st
       status = 1;
       continue;
     }
-    if (!print_forms(file, only_form, template_dir, *worker.store, *worker.results, out, err)) status = 1;
+    if (!print_forms(file, only_form, template_dir, *worker.store, *worker.results, out, err, pdf)) status = 1;
   }
   return status;
 }
@@ -479,6 +491,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   std::vector<const char*> files;
   bool values = false;
   int only_form = -1;
+  const char* pdf_path = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--values") {
@@ -491,6 +504,13 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
         return 2;
       }
       ++i;
+    } else if (arg == "--pdf") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        std::fprintf(err, "fiscora-forms: --pdf takes the name of the PDF to write, or - for standard output\n");
+        usage(err);
+        return 2;
+      }
+      pdf_path = argv[++i];
     } else if (arg == "--") {
       for (++i; i < argc; ++i) files.push_back(argv[i]);
     } else if (!arg.empty() && arg[0] == '-') {
@@ -501,7 +521,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
       files.push_back(argv[i]);
     }
   }
-  if (files.empty() || (values && only_form >= 0)) {
+  if (files.empty() || (values && (only_form >= 0 || pdf_path != nullptr))) {
     usage(err);
     return 2;
   }
@@ -514,11 +534,23 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     return 1;
   }
 
+  std::unique_ptr<PdfFile> pdf;
+  if (pdf_path != nullptr) {
+    pdf = std::make_unique<PdfFile>(pdf_path, out);
+    if (!pdf->open(error)) {
+      std::fprintf(err, "fiscora-forms: %s\n", error.c_str());
+      return 1;
+    }
+  }
   auto store = std::make_unique<store::FieldStore>();
   load_definitions(*store, package.directory());
-  const int status = values ? run_returns(files, *store, out, err)
-                            : print_returns(files, only_form, package.directory(), *store, out, err);
+  int status = values ? run_returns(files, *store, out, err)
+                      : print_returns(files, only_form, package.directory(), *store, out, err, pdf.get());
   if (status >= 128) return status;
+  if (pdf != nullptr && !pdf->commit(error)) {
+    std::fprintf(err, "fiscora-forms: %s\n", error.c_str());
+    return 1;
+  }
   if (std::fflush(out) != 0) {
     std::fprintf(err, "fiscora-forms: cannot write the output: %s\n", std::strerror(errno));
     return 1;

@@ -181,11 +181,7 @@ TextPdfWriter::TextPdfWriter(Sink sink, const PdfDocumentInfo& info) : state_(st
   cairo_font_face_t* face = monospaced_font(s.error);
   if (face == nullptr) return;
   s.surface = cairo_pdf_surface_create_for_stream(&State::write_bytes, &s, kPdfPageWidth, kPdfPageHeight);
-  if (!info.title.empty()) cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_TITLE, info.title.c_str());
-  if (!info.author.empty()) cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_AUTHOR, info.author.c_str());
-  if (!info.creator.empty()) {
-    cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_CREATOR, info.creator.c_str());
-  }
+  set_info(info);
   s.cr = cairo_create(s.surface);
   cairo_set_font_face(s.cr, face);
   cairo_font_face_destroy(face);  // the context holds it
@@ -223,6 +219,17 @@ bool TextPdfWriter::ok() const { return !state_->failed(); }
 const std::string& TextPdfWriter::error() const { return state_->error; }
 
 int TextPdfWriter::pages() const { return state_->pages; }
+
+void TextPdfWriter::set_info(const PdfDocumentInfo& info) {
+  State& s = *state_;
+  if (s.surface == nullptr || s.finished) return;
+  const std::pair<cairo_pdf_metadata_t, const std::string*> entries[] = {
+      {CAIRO_PDF_METADATA_TITLE, &info.title},
+      {CAIRO_PDF_METADATA_AUTHOR, &info.author},
+      {CAIRO_PDF_METADATA_CREATOR, &info.creator},
+  };
+  for (const auto& [key, value] : entries) cairo_pdf_surface_set_metadata(s.surface, key, value->c_str());
+}
 
 void TextPdfWriter::add_page(const PdfPage& lines) {
   State& s = *state_;

@@ -20,7 +20,7 @@ namespace fiscora::platform {
 struct PdfDocumentInfo {
   std::string title;    // what it is, such as "Form 1040"
   std::string author;   // whose it is: the taxpayer's name
-  std::string creator;  // the program and its version
+  std::string creator = "FISCORA 92 " FISCORA_VERSION;  // the program and its version
 };
 
 // Page geometry in PDF points (1/72 inch), measured from the page's top
@@ -60,6 +60,8 @@ class TextPdfWriter {
   bool ok() const;
   const std::string& error() const;
 
+  // The document information can still change until finish().
+  void set_info(const PdfDocumentInfo& info);
   void add_page(const PdfPage& lines);
   int pages() const;
   // Ends the document. True when every byte of it reached the sink; a
