@@ -50,6 +50,22 @@ inline constexpr uint8_t kPrinterSelected = 0x10;
 inline constexpr uint8_t kPrinterOutOfPaper = 0x20;
 inline constexpr uint8_t kPrinterNotBusy = 0x80;
 
+// What a print job is, for destinations that keep a name with it (the
+// document information of a PDF): what is printed and the taxpayer's name,
+// both in code page 437.
+struct PrintJobName {
+  std::string document;
+  std::string taxpayer;
+};
+
+// What the last ended print job left, for destinations that make a file
+// of each job: the file written, or why none could be. Both empty for
+// other destinations.
+struct PrintJobOutcome {
+  std::string file;
+  std::string error;
+};
+
 // Result of starting a child program.
 struct ChildResult {
   bool started = false;  // false: it could not be started at all
@@ -110,6 +126,10 @@ class Console {
   virtual bool printer_write(const std::string& bytes) = 0;
   // Ends the current print job, if any.
   virtual void printer_end_job() = 0;
+  // Names the job that is open or that the next write opens.
+  virtual void printer_name_job(const PrintJobName& name) { (void)name; }
+  // What the last ended job left.
+  virtual PrintJobOutcome printer_job_outcome() { return {}; }
 
   // --- diskette service ----------------------------------------------------
   // Reads one sector of drive 0 (A) or 1 (B); returns the status byte.

@@ -135,13 +135,18 @@ void MemoryConsole::pause_ms(int ms) {
 bool MemoryConsole::printer_write(const std::string& bytes) {
   if (!job_open_) {
     jobs_.emplace_back();
+    job_names_.resize(jobs_.size());
     job_open_ = true;
   }
   jobs_.back() += bytes;
   return true;
 }
 
-void MemoryConsole::printer_end_job() { job_open_ = false; }
+void MemoryConsole::printer_end_job() {
+  if (job_open_) job_names_.back() = next_name_;
+  next_name_ = {};
+  job_open_ = false;
+}
 
 uint8_t MemoryConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head*/, int /*sector*/) {
   ++disk_reads_;

@@ -53,6 +53,10 @@ class MemoryConsole : public Console {
   int mouse_visibility() const { return mouse_visibility_; }
   const MouseRaw& mouse_now() const { return mouse_; }
   const std::vector<std::string>& print_jobs() const { return jobs_; }
+  // The name given to each job, by index of print_jobs().
+  const std::vector<PrintJobName>& print_job_names() const { return job_names_; }
+  // What printer_job_outcome() reports after every job.
+  void set_print_job_outcome(PrintJobOutcome outcome) { outcome_ = std::move(outcome); }
   VideoMode video_mode() const { return mode_; }
   bool restored() const { return restored_; }
   int disk_reads() const { return disk_reads_; }
@@ -76,6 +80,8 @@ class MemoryConsole : public Console {
   uint8_t printer_status() override { return printer_status_; }
   bool printer_write(const std::string& bytes) override;
   void printer_end_job() override;
+  void printer_name_job(const PrintJobName& name) override { next_name_ = name; }
+  PrintJobOutcome printer_job_outcome() override { return outcome_; }
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
   ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
                         const std::string& output_path) override;
@@ -106,6 +112,9 @@ class MemoryConsole : public Console {
   int disk_reads_ = 0;
   std::vector<std::string> jobs_;
   bool job_open_ = false;
+  std::vector<PrintJobName> job_names_;
+  PrintJobName next_name_;
+  PrintJobOutcome outcome_;
   bool restored_ = false;
 };
 

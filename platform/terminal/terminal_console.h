@@ -56,6 +56,8 @@ class TerminalConsole : public Console {
   uint8_t printer_status() override { return printer_.status(); }
   bool printer_write(const std::string& bytes) override { return printer_.write(bytes); }
   void printer_end_job() override { printer_.end_job(); }
+  void printer_name_job(const PrintJobName& name) override { printer_.name_job(name); }
+  PrintJobOutcome printer_job_outcome() override { return printer_.last_job(); }
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
   ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
                         const std::string& output_path) override;
