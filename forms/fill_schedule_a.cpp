@@ -48,7 +48,7 @@ constexpr std::array<Sheet, 4> kSheets{{
     {"SHEET A-1: LIST OF OTHER TAXES YOU PAID:", 6, 3, 8},
     {"SHEET A-2: LIST OF UNREIMBURSED EMPLOYEE EXPENSES:", 19, 9, 8},
     {"SHEET A-3: LIST OF OTHER EXPENSES:", 20, 10, 8},
-    {"SHEET A-4: LIST OF OTHER MISCELLANEOUS DEDUCTIONS:", 25, 11, 4},
+    {"SHEET A-4: LIST OF OTHER MISCELLANEOUS DEDUCTIONS:", 25, 11, 8},
 }};
 constexpr int kTitleCol = 2;
 constexpr int kDescriptionCol = 7;
@@ -73,11 +73,12 @@ bool append_line(TemplateBuffer& buffer) {
 void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax::ComputationResults& results,
                    TemplateBuffer& buffer, HighlightTable& highlights) {
   // The end mark becomes the title line: a page mark, so that the sheet
-  // starts a page of its own on paper.
+  // starts a page of its own on paper. Columns 1 to 78 become blanks, also
+  // when the end mark is a sheet line of the sheet before (one shorter).
   const int title_line = buffer.line_count - 1;
   auto& title = buffer.slots[static_cast<size_t>(title_line)];
-  const int title_length = static_cast<int>(buffer.line(title_line).size());
-  for (int c = 1; c < title_length; ++c) title[static_cast<size_t>(c)] = ' ';
+  for (int c = 1; c < kSlotChars; ++c) title[static_cast<size_t>(c)] = ' ';
+  title[kSlotChars] = '\0';
   put_text(buffer, title_line, kTitleCol, sheet.title);
 
   for (int copy = 0; copy < kCopies; ++copy) {

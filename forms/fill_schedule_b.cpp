@@ -33,15 +33,18 @@ struct PayerList {
 };
 constexpr std::array<PayerList, 2> kLists{{{1, 4, 21, 0, true}, {2, 5, 54, 3, false}}};
 constexpr int kPersons = 2;
+constexpr int kJoint = 2;
 constexpr int kCopies = 4;
 constexpr int kRowsPerCopy = 2;
 constexpr int kRows = kPersons * kCopies * kRowsPerCopy;
 constexpr int kPayerCol = 7;
 constexpr int kAmountLastCol = 75;
 
-void write_list(const PayerList& list, const store::FieldStore& store, TemplateBuffer& buffer) {
+// The spouse's rows are listed only on a joint return, the only return whose
+// lines 2 and 6 count them.
+void write_list(const PayerList& list, const store::FieldStore& store, int persons, TemplateBuffer& buffer) {
   int counter = 0;
-  for (int person = 0; person < kPersons; ++person) {
+  for (int person = 0; person < persons; ++person) {
     for (int copy = 0; copy < kCopies; ++copy) {
       for (int r = 0; r < kRowsPerCopy; ++r) {
         const int first = list.fields_per_row * r;
@@ -72,8 +75,10 @@ int fill_schedule_b(const store::FieldStore& store, const tax::ComputationResult
 
   const auto& income = results.income_lines;
   if (income[tax::income_line::taxable_interest] == 0.0 && income[tax::income_line::dividend_income] == 0.0) return 0;
+  const int persons = results.filing_status == kJoint ? kPersons : 1;
   for (const PayerList& list : kLists)
-    if (results.schedule_b_lines[static_cast<size_t>(list.total_entry)] != 0.0) write_list(list, store, buffer);
+    if (results.schedule_b_lines[static_cast<size_t>(list.total_entry)] != 0.0)
+      write_list(list, store, persons, buffer);
   return 0;
 }
 

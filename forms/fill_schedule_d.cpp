@@ -45,6 +45,9 @@ constexpr std::array<AmountPlacement, 36> kFormAmounts{{
 // Gain-or-loss entries: a loss shows as its magnitude in column (f).
 constexpr bool gain_or_loss(int entry) { return entry == 10 || entry == 11 || entry == 26 || entry == 27; }
 constexpr bool narrow_area(int entry) { return entry == 13 || entry == 31 || entry == 35; }
+// Line 20, the allowed capital loss: held as a positive amount, shown as the
+// (loss) it is, as on Form 1040 line 13.
+constexpr int kAllowedLossEntry = 35;
 
 // Maximum capital gains rate worksheet, in use when entry 44 is above 0.
 constexpr std::array<AmountPlacement, 9> kRateWorksheet{{
@@ -144,16 +147,20 @@ int fill_schedule_d(const store::FieldStore& store, const tax::ComputationResult
 
   // 1. The form's amounts.
   for (const AmountPlacement& p : kFormAmounts) {
-    const double value = d[static_cast<size_t>(p.entry)];
+    double value = d[static_cast<size_t>(p.entry)];
+    if (p.entry == kAllowedLossEntry && value != 0.0) value = -value;
     int edge = p.edge;
+    int width = narrow_area(p.entry) ? kNarrowWidth : kAmountWidth;
     if (gain_or_loss(p.entry) && value < 0) {
       edge = F;
       AmountText text{};
       put_right(buffer, p.line, edge, amount_text(-value, text));
     } else {
       put_amount(buffer, p.line, edge, value);
+      // A narrow area takes in the closing parenthesis of a loss.
+      if (narrow_area(p.entry) && value < 0) ++width;
     }
-    highlights.add(p.line, edge - 11, narrow_area(p.entry) ? kNarrowWidth : kAmountWidth);
+    highlights.add(p.line, edge - 11, width);
   }
 
   // 2., 3. The worksheets, only when in use.

@@ -125,8 +125,12 @@ void compute_income(const store::FieldStore& store, ComputationResults& results)
   }
 
   // Schedule B: all interest so far counted as taxable, less the excludable
-  // interest; dividends less capital gain and nontaxable distributions.
+  // interest; dividends less capital gain and nontaxable distributions. The
+  // savings bond interest itself is entered as an ordinary row, so line 2
+  // holds it; the exclusion of line 3 is at most line 2 (at least 0), so it
+  // never makes line 4 and Form 1040 line 8a negative.
   sched_b[0] = lines[income_line::taxable_interest];
+  if (sched_b[1] > sched_b[0]) sched_b[1] = sched_b[0] > 0 ? sched_b[0] : 0.0;
   sched_b[2] = sched_b[0] - sched_b[1];
   lines[income_line::taxable_interest] = sched_b[2];
   sched_b[6] = sched_b[4] + sched_b[5];

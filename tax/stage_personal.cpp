@@ -55,11 +55,18 @@ void compute_personal(const store::FieldStore& store, ComputationResults& result
     if (in.is_x(kStatusPage, 0, 0, kStatusBoxFields[status - 1])) results.filing_status = status;
   }
 
-  // Line 33: the spouse's age and blindness boxes count only on a married
-  // return whose joint box is marked.
+  // Box 6b: on a joint return the spouse's exemption; on a separate return
+  // the claim for a spouse with no income who is nobody's dependent.
+  const bool spouse_exemption = (results.filing_status == kJoint || results.filing_status == kSeparate) &&
+                                in.is_x(kExemptionsPage, 0, 0, kSpouseBoxField);
+
+  // Line 33: the spouse's age and blindness boxes count on a married return
+  // whose joint box is marked, and on a separate return that claims the
+  // spouse's exemption.
   results.age_blind_box_count = 0;
-  const bool spouse_boxes_count = (results.filing_status == kJoint || results.filing_status == kSeparate) &&
-                                  in.is_x(kStatusPage, 0, 0, kJointBoxField);
+  const bool spouse_boxes_count = ((results.filing_status == kJoint || results.filing_status == kSeparate) &&
+                                   in.is_x(kStatusPage, 0, 0, kJointBoxField)) ||
+                                  (results.filing_status == kSeparate && spouse_exemption);
   for (int i = 0; i < 6; ++i) {
     copy_text(results.line33_marks[i], in.text(kStatusPage, 0, 0, kFirstLine33Field + i));
   }
@@ -68,13 +75,15 @@ void compute_personal(const store::FieldStore& store, ComputationResults& result
     if (i < 2 || spouse_boxes_count) ++results.age_blind_box_count;
   }
 
+  // Box 6a does not count for someone who can be claimed as a dependent
+  // (line 33b), even when a file holds both marks.
   auto& counts = results.exemption_counts;
   counts = {};
-  if (in.is_x(kExemptionsPage, 0, 0, kYourselfBoxField)) {
+  if (in.is_x(kExemptionsPage, 0, 0, kYourselfBoxField) && !is_marked(results.line33_marks[line33::dependent])) {
     ++counts[exemption::boxes];
     ++counts[exemption::total];
   }
-  if (results.filing_status == kJoint && in.is_x(kExemptionsPage, 0, 0, kSpouseBoxField)) {
+  if (spouse_exemption) {
     ++counts[exemption::boxes];
     ++counts[exemption::total];
   }

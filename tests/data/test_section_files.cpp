@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/section_editor.h"
 #include "store/field_store.h"
 
 #if __has_include("store/definition_loader.h")
@@ -312,11 +313,9 @@ const TotalPage* total_page(int section, int page) {
   return nullptr;
 }
 
-// Amount fields where the editor takes negative amounts.
+// Amount fields where the editor takes negative amounts: the editor's own rule.
 bool accepts_negative(int section, int page, int field) {
-  if (section == 1 && page == 3) return field >= 3 && field <= 6;
-  if (section == 2 && (page == 4 || page == 5)) return field == 2 || field == 3;
-  return false;
+  return fiscora::entry::accepts_negative_amounts(section, page, field);
 }
 
 // Widest text each area of the forms takes.
@@ -473,9 +472,13 @@ TEST_F(SectionFiles, KeepLengthsWithinWhatTheFieldInputTakes) {
     }
   }
   // The fields that accept negative amounts are amounts.
-  constexpr int kNegativeFields[][3] = {{1, 3, 3}, {1, 3, 4}, {1, 3, 5}, {1, 3, 6},
-                                        {2, 4, 2}, {2, 4, 3}, {2, 5, 2}, {2, 5, 3}};
-  for (const auto& [s, p, f] : kNegativeFields) EXPECT_EQ(page(s, p).type[f], kAmount) << place(s, p, f);
+  for (int s = 0; s < kSections; ++s)
+    for (int p = 0; p < kPagesPerSection[s]; ++p)
+      for (int f = 0; f < kMaxFields; ++f) {
+        if (!accepts_negative(s, p, f)) continue;
+        ASSERT_LT(f, page(s, p).count) << place(s, p, f) << " missing";
+        EXPECT_EQ(page(s, p).type[f], kAmount) << place(s, p, f);
+      }
 }
 
 TEST_F(SectionFiles, KeepTextsWithinTheirAreasOnTheForms) {

@@ -22,6 +22,13 @@ struct FieldRulesTest : EntryFixture {
     return screen_text(7 + page.row(f), 5 + page.col(f), length);
   }
   void apply(const PageCopy& page, int d) { field_rules(tk, page, results, d); }
+  // Whole dollars below a million in display form: 128000 gives "128,000.00".
+  static std::string amount_with_commas(int dollars) {
+    const std::string cents = ".00";
+    if (dollars < 1000) return std::to_string(dollars) + cents;
+    const std::string low = std::to_string(dollars % 1000);
+    return std::to_string(dollars / 1000) + "," + std::string(3 - low.size(), '0') + low + cents;
+  }
 };
 
 TEST_F(FieldRulesTest, CampaignFundBoxesExcludeEachOtherPerPerson) {
@@ -129,6 +136,42 @@ TEST_F(FieldRulesTest, DeductionListsKeepTheirTotalInTheLastField) {
     enter(no_total, last, "1.00");
     apply(no_total, 0);
     EXPECT_EQ(no_total.value(last), "1.00") << page;
+  }
+}
+
+// Every page that keeps a total, every amount field of its range filled
+// with a different power of two thousands: a field left out or counted
+// twice shows in the sum. On page 7 the carryover (field 12) is not part of
+// the total.
+TEST_F(FieldRulesTest, PageTotalIsTheSumOfEveryAmountRow) {
+  struct Case {
+    int page;
+    int amount_fields;  // in the range, the total excluded
+    int total_field;
+    const char* total;
+  };
+  const Case cases[] = {
+      {0, 8, 16, "255,000.00"},  {1, 8, 16, "255,000.00"}, {2, 8, 16, "255,000.00"},
+      {3, 8, 16, "255,000.00"},  {4, 8, 16, "255,000.00"}, {6, 8, 16, "255,000.00"},
+      {7, 7, 13, "63,000.00"},   {9, 8, 16, "255,000.00"}, {10, 8, 16, "255,000.00"},
+      {11, 8, 16, "255,000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const PageCopy list = copy_of(3, c.page);
+    ASSERT_EQ(list.field_count() - 1, c.total_field);
+    int filled = 0;
+    for (int f = list.first(); f <= list.last(); ++f) {
+      if (list.type(f) != store::kAmount || f == c.total_field) continue;
+      const std::string amount = f == 12 && c.page == 7 ? "500,000.00" : amount_with_commas(1000 << (f / 2));
+      enter(list, f, amount.c_str());
+      apply(list, f);
+      ++filled;
+    }
+    EXPECT_EQ(filled, c.amount_fields);
+    EXPECT_EQ(list.value(c.total_field), c.total);
+    const std::string total = c.total;
+    EXPECT_EQ(shown(list, c.total_field, 12), std::string(11 - total.size(), ' ') + total + " ");
   }
 }
 

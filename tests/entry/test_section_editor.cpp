@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -213,10 +217,38 @@ TEST_F(EditorTest, NegativeAmountsOnlyWhereListed) {
   EXPECT_FALSE(run(1));
   EXPECT_EQ(value(1, 3, 0, 0, 3), "(5.00)");
   EXPECT_EQ(shown(1, 3, 3, 12), "      (5.00)");
-  EXPECT_TRUE(accepts_negative_amounts(2, 4, 2));
-  EXPECT_TRUE(accepts_negative_amounts(2, 5, 3));
-  EXPECT_FALSE(accepts_negative_amounts(2, 5, 4));
-  EXPECT_FALSE(accepts_negative_amounts(3, 0, 1));
+  // Alimony received (field 2), the field before them, refuses it.
+  con.push_code(kMenuKey);
+  con.push_code('o');
+  con.push_code(kRight);
+  con.type("-5\r7\r");
+  EXPECT_FALSE(run(1));
+  EXPECT_EQ(value(1, 3, 0, 0, 2), "7.00");
+}
+
+// Every amount field of the delivered pages: negative amounts are taken in
+// exactly these fields and refused in all others.
+TEST_F(EditorTest, NegativeAmountRuleOverEveryAmountField) {
+  struct Place {
+    int section, page, field;
+  };
+  constexpr Place kTakesNegative[] = {{1, 3, 3}, {1, 3, 4}, {1, 3, 5}, {1, 3, 6},
+                                      {2, 4, 2}, {2, 4, 3}, {2, 5, 2}, {2, 5, 3}};
+  const auto listed = [&](int s, int p, int f) {
+    return std::any_of(std::begin(kTakesNegative), std::end(kTakesNegative),
+                       [&](const Place& n) { return n.section == s && n.page == p && n.field == f; });
+  };
+  int negative = 0;
+  for (int s = 0; s < store::kSections; ++s)
+    for (int p = 0; p < store::kPagesPerSection[s]; ++p) {
+      const PageLayout layout{store.get(), s, p};
+      for (int f = 0; f < layout.field_count(); ++f) {
+        if (layout.type(f) != store::kAmount) continue;
+        negative += listed(s, p, f) ? 1 : 0;
+        EXPECT_EQ(accepts_negative_amounts(s, p, f), listed(s, p, f)) << s << ' ' << p << ' ' << f;
+      }
+    }
+  EXPECT_EQ(negative, static_cast<int>(std::size(kTakesNegative)));  // every listed field is an amount
 }
 
 TEST_F(EditorTest, PrintingThePageThenTheFirstFieldAgain) {
@@ -267,13 +299,23 @@ namespace {
 
 // Definition tables as a broken file or a stray write could leave them:
 // the editor draws, navigates, edits and prints without leaving its tables.
+// It writes only values of the two copies it shows (taxpayer, Wages page,
+// copies 0 and 1); every other value and every definition table, the broken
+// one included, stays as it was.
 TEST_F(EditorTest, MalformedDefinitionsStayInsideTheTables) {
+  constexpr size_t kShownCopies = 2 * store::kCopyBlockBytes;
   uint32_t seed = 12345;
   const auto next = [&](int low, int high) {
     seed = seed * 1103515245u + 12345u;
     return low + static_cast<int>((seed >> 8) % static_cast<uint32_t>(high - low + 1));
   };
+  // Marked values around the copies shown, so that a stray write of any
+  // byte, a terminator too, shows.
+  for (int s = 0; s < store::kSections; ++s)
+    for (int i = 0; i < store::kSectionBufferBytes[s]; ++i)
+      store->buffer(s)[i] = static_cast<uint8_t>(s == 1 && i < static_cast<int>(kShownCopies) ? 0 : 'A' + i % 26);
   for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
     store::SectionDefinition& def = store->definitions[1];
     for (int f = 0; f < store::kMaxFields; ++f) {
       def.row[0][f] = static_cast<int16_t>(next(-3, 20));
@@ -286,8 +328,17 @@ TEST_F(EditorTest, MalformedDefinitionsStayInsideTheTables) {
     def.field_range[0] = {static_cast<int16_t>(next(-2, 32)), static_cast<int16_t>(next(-2, 32))};
     def.screen_text[0][0].fill(static_cast<char>(next(1, 255)));
     std::vector<int> keys{336, 336, 328, 331, 'a', 'b', 13, 333, '-', '1', 13, 315, 'x', 13, 27, 'y'};
-    click(next(1, 80), next(1, 25));
+    click(next(1, 80), next(2, 25));  // below the tab bar: the page stays
+    const auto before = std::make_unique<store::FieldStore>(*store);
     EXPECT_FALSE(run(1, keys));
+    for (int s = 0; s < store::kSections; ++s) {
+      EXPECT_EQ(std::memcmp(&before->definitions[s], &store->definitions[s], sizeof(store::SectionDefinition)), 0)
+          << "definitions of section " << s;
+      const size_t from = s == 1 ? kShownCopies : 0;
+      const size_t size = static_cast<size_t>(store::kSectionBufferBytes[s]);
+      EXPECT_EQ(std::memcmp(before->buffer(s) + from, store->buffer(s) + from, size - from), 0)
+          << "values of section " << s;
+    }
   }
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "forms/fill_schedule_a.h"
 #include "forms/form_printing.h"
 #include "forms/placements.h"
+#include "tax/amount.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace fiscora::forms {
@@ -144,6 +146,72 @@ TEST_F(FillScheduleA, RowsInOrderOfCopiesAndRowsAndEachSheetOnItsOwnPage) {
   size_t pages = 0;
   for (char c : out) pages += c == '\f';
   EXPECT_EQ(pages, 3u);  // the form, sheet A-1, sheet A-4
+}
+
+TEST_F(FillScheduleA, SheetA4ListsAllEightRowsSoTheyAddUpToLine25) {
+  // Two copies of the Other Miscellaneous page, all eight rows filled; the
+  // page totals as data entry keeps them.
+  constexpr int kPage = 11;
+  double entered = 0.0;
+  for (int copy = 0; copy < 2; ++copy) {
+    double page_total = 0.0;
+    for (int row = 0; row < 8; ++row) {
+      const int amount = 100 * (copy * 8 + row + 1);
+      ret.set(kDeductions, kPage, 0, copy, 2 * row, "ITEM " + std::to_string(copy * 8 + row + 1));
+      ret.set(kDeductions, kPage, 0, copy, 2 * row + 1, std::to_string(amount) + ".00");
+      page_total += amount;
+    }
+    AmountText text{};
+    ret.set(kDeductions, kPage, 0, copy, 16, amount_text(page_total, text));
+    entered += page_total;
+  }
+  ret.compute();
+  ASSERT_DOUBLE_EQ(ret.results.schedule_a_lines[25], entered);
+  fill();
+  // Title, sixteen rows, the rule and the end mark.
+  ASSERT_EQ(buffer.line_count, kFormLines + 19);
+  double listed = 0.0;
+  for (int k = 0; k < 16; ++k) {
+    const int line = kFormLines + 1 + k;
+    EXPECT_EQ(text_at(buffer, line, 7, 8), "ITEM " + std::to_string(k + 1) + std::string(k + 1 < 10 ? 2 : 1, ' '))
+        << line;
+    const std::string amount = text_at(buffer, line, 28, 12);
+    listed += tax::parse_amount(amount.c_str(), amount.size());
+    EXPECT_EQ(areas(line, 1, 78), 2) << line;
+  }
+  EXPECT_DOUBLE_EQ(listed, entered);
+  AmountText text{};
+  const std::string total = amount_text(entered, text);
+  EXPECT_EQ(ending_at(buffer, kFormLines + 16, 75, total), total);
+}
+
+TEST_F(FillScheduleA, EverySheetTitleLineIsAFullTemplateLine) {
+  // Every combination of the four sheets: each title line, also those made
+  // from the end mark of the sheet before, is 79 columns, like a line read
+  // from the template.
+  constexpr int kEntries[4] = {6, 19, 20, 25};
+  constexpr const char* kTitles[4] = {
+      "SHEET A-1: LIST OF OTHER TAXES YOU PAID:", "SHEET A-2: LIST OF UNREIMBURSED EMPLOYEE EXPENSES:",
+      "SHEET A-3: LIST OF OTHER EXPENSES:", "SHEET A-4: LIST OF OTHER MISCELLANEOUS DEDUCTIONS:"};
+  for (int sheets = 1; sheets < 16; ++sheets) {
+    SCOPED_TRACE("sheets " + std::to_string(sheets));
+    ret.compute();
+    for (int i = 0; i < 4; ++i) ret.results.schedule_a_lines[static_cast<size_t>(kEntries[i])] = (sheets >> i) & 1;
+    fill();
+    std::vector<std::string> expected, found;
+    for (int i = 0; i < 4; ++i) {
+      if ((sheets >> i) & 1) expected.push_back("^ " + std::string(kTitles[i]));
+    }
+    for (int line = kFormLines; line < buffer.line_count - 1; ++line) {
+      if (!buffer.is_page_mark(line)) continue;
+      found.push_back(text_at(buffer, line, 0, 57));
+      found.back().erase(found.back().find_last_not_of(' ') + 1);
+      EXPECT_EQ(buffer.line(line).size(), 79u) << line;
+      EXPECT_EQ(text_at(buffer, line, 76, 3), "   ") << line;  // nothing left of an earlier line
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(buffer.is_end_mark(buffer.line_count - 1));
+  }
 }
 
 TEST_F(FillScheduleA, SheetsStopAppendingBeforeTheLastSlot) {

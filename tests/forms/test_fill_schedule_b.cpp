@@ -78,13 +78,19 @@ TEST_F(FillScheduleB, AmountsNameAndHighlights) {
 
 TEST_F(FillScheduleB, StarredInterestIsNotListedAndTheNextPayerTakesItsLine) {
   interest(0, 0, 0, "*CITY BONDS", "50.00");
-  interest(0, 0, 1, "**SAVINGS BONDS", "60.00");
+  interest(0, 0, 1, "**FORM 8815", "60.00");
   interest(0, 1, 0, "SECOND BANK", "10.00");
   interest(0, 1, 1, "", "7.00");  // an amount without payer
+  interest(0, 2, 0, "SAVINGS BONDS", "80.00");
   fill();
   EXPECT_EQ(trimmed(buffer, 22), payer_row("SECOND BANK", "10.00"));
   EXPECT_EQ(trimmed(buffer, 23), payer_row("", "7.00"));
-  for (int line = 24; line <= 37; ++line) EXPECT_EQ(trimmed(buffer, line), "") << line;
+  EXPECT_EQ(trimmed(buffer, 24), payer_row("SAVINGS BONDS", "80.00"));
+  for (int line = 25; line <= 37; ++line) EXPECT_EQ(trimmed(buffer, line), "") << line;
+  // Lines 2, 3 and 4.
+  EXPECT_EQ(ending_at(buffer, 38, 75, "97.00"), "97.00");
+  EXPECT_EQ(ending_at(buffer, 42, 75, "60.00"), "60.00");
+  EXPECT_EQ(ending_at(buffer, 44, 75, "37.00"), "37.00");
 }
 
 TEST_F(FillScheduleB, SixteenRowsFillTheListExactlyAndEmptyRowsKeepTheirLine) {
@@ -99,6 +105,37 @@ TEST_F(FillScheduleB, SixteenRowsFillTheListExactlyAndEmptyRowsKeepTheirLine) {
   EXPECT_EQ(trimmed(buffer, 24), "");
   EXPECT_EQ(text_at(buffer, 37, 7, 7), "BANK 15");
   EXPECT_EQ(trimmed(buffer, 38).substr(0, 10), std::string(10, ' '));
+}
+
+TEST_F(FillScheduleB, SpousePayersAreListedOnlyOnAJointReturn) {
+  // The spouse's rows count on lines 2 and 6 only when filing jointly; the
+  // lists hold what the lines add up.
+  interest(0, 0, 0, "FIRST BANK", "120.00");
+  interest(1, 0, 0, "SPOUSE BANK", "40.00");
+  dividend(0, 0, 0, "BIG FUND", "80.00");
+  dividend(1, 0, 1, "SPOUSE FUND", "25.00");
+  const struct {
+    int status_field;  // of the Status page
+    bool spouse_listed;
+  } cases[] = {{1, true}, {0, false}, {2, false}, {3, false}, {5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("status box field " + std::to_string(c.status_field));
+    for (int f : {0, 1, 2, 3, 5}) ret.personal(1, f, f == c.status_field ? "X" : "");
+    fill();
+    const auto& b = ret.results.schedule_b_lines;
+    EXPECT_DOUBLE_EQ(b[0], c.spouse_listed ? 160 : 120);
+    EXPECT_DOUBLE_EQ(b[3], c.spouse_listed ? 105 : 80);
+    EXPECT_EQ(trimmed(buffer, 22), payer_row("FIRST BANK", "120.00"));
+    EXPECT_EQ(trimmed(buffer, 55), payer_row("BIG FUND", "80.00"));
+    for (int line = 23; line <= 37; ++line) {
+      EXPECT_EQ(trimmed(buffer, line), line == 30 && c.spouse_listed ? payer_row("SPOUSE BANK", "40.00") : "")
+          << line;
+    }
+    for (int line = 56; line <= 70; ++line) {
+      EXPECT_EQ(trimmed(buffer, line), line == 64 && c.spouse_listed ? payer_row("SPOUSE FUND", "25.00") : "")
+          << line;
+    }
+  }
 }
 
 TEST_F(FillScheduleB, ListsNeedTheirTotals) {

@@ -58,17 +58,53 @@ TEST_F(FillScheduleD, EntriesOnTheirLinesAndColumns) {
   fill();
   AmountText text{};
   for (int i = 0; i < 36; ++i) {
-    const double value = d[static_cast<size_t>(i)];
+    // Entry 35, the allowed loss of line 20, is held positive and shown as a (loss).
+    const double value = i == 35 ? -d[35] : d[static_cast<size_t>(i)];
     const bool loss_column = (i == 10 || i == 27) && value < 0;
     const int edge = loss_column ? F : kPlacements[i][1];
     const std::string expected = amount_text(loss_column ? -value : value, text);
     EXPECT_EQ(ending_at(buffer, kPlacements[i][0], edge + (value < 0 && !loss_column ? 1 : 0), expected), expected)
         << i;
-    EXPECT_EQ(area_width(kPlacements[i][0], edge - 11), i == 13 || i == 31 || i == 35 ? 12 : 14) << i;
+    const int narrow = i == 35 ? 13 : 12;  // the narrow area of line 20 takes in its parenthesis
+    EXPECT_EQ(area_width(kPlacements[i][0], edge - 11), i == 13 || i == 31 || i == 35 ? narrow : 14) << i;
   }
   EXPECT_EQ(ending_at(buffer, 43, 57, "3,000.00"), "3,000.00");
   EXPECT_EQ(text_at(buffer, 43, 58, 18), std::string(18, ' '));
   EXPECT_EQ(ending_at(buffer, 48, 58, "(7.00)"), "(7.00)");
+}
+
+TEST_F(FillScheduleD, Line20ShowsTheAllowedLossInParenthesesLikeForm1040Line13) {
+  // Net short-term loss of 4,500 (more than 3,000), net gain, and a loss
+  // within the limit on a separate return.
+  const struct {
+    int status;
+    const char* sales;
+    const char* cost;
+    const char* line19;
+    const char* line20;
+  } cases[] = {
+      {1, "1,000.00", "5,500.00", "(4,500.00)", "(3,000.00)"},
+      {1, "1,000.00", "1,800.00", "(800.00)", "(800.00)"},
+      {3, "1,000.00", "5,500.00", "(4,500.00)", "(1,500.00)"},
+      {1, "5,500.00", "1,000.00", "4,500.00", "0.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sales) + " - " + c.cost + ", status " + std::to_string(c.status));
+    ret.personal(1, 0, c.status == 1 ? "X" : "");
+    ret.personal(1, 2, c.status == 3 ? "X" : "");
+    transaction(0, 0, "100 SH. XYZ", c.sales, c.cost);
+    ret.compute();
+    fill();
+    const std::string line19 = c.line19, line20 = c.line20;
+    const int shift19 = line19[0] == '(' ? 1 : 0, shift20 = line20[0] == '(' ? 1 : 0;
+    EXPECT_EQ(ending_at(buffer, 104, G + shift19, line19), line19);
+    EXPECT_EQ(ending_at(buffer, 111, G + shift20, line20), line20);
+    EXPECT_EQ(trimmed(buffer, 111).size(), static_cast<size_t>(G + 1 + shift20));
+    AmountText text{};
+    EXPECT_EQ(std::string(amount_text(ret.results.income_lines[tax::income_line::capital_gain], text)),
+              line20 == "0.00" ? line19 : line20);  // Form 1040 line 13
+    EXPECT_EQ(area_width(111, G - 11), 12 + shift20);
+  }
 }
 
 TEST_F(FillScheduleD, WorksheetsOnlyWhenInUse) {

@@ -149,6 +149,9 @@ void fill_results_widest(tax::ComputationResults& r, bool loss, bool dependent_b
   r.schedule_d_lines.fill(amount);
   // The worksheets are written only for these entries above 0.
   for (size_t entry : {44u, 53u, 60u}) r.schedule_d_lines[entry] = kWidestGain;
+  // The allowed loss of line 20 is held as a positive amount and shown as
+  // a loss, so its widest is that of a loss.
+  r.schedule_d_lines[35] = -kWidestLoss;
 }
 
 bool covered(const std::vector<Area>& areas, const HighlightTable& highlights, int line, int col) {
@@ -208,12 +211,17 @@ TEST(WidestValues, LeaveTheBlankFormOutsideThePlacementsAndInTheShownColumns) {
       EXPECT_EQ(overwritten, 0);
 
       // Every slot keeps its terminator; sheet lines are one character
-      // shorter; slots behind the last line stay blank.
+      // shorter, except the title lines, which are full template lines;
+      // slots behind the last line stay blank.
       for (int line = 0; line < kTemplateSlots; ++line) {
         const auto& slot = filled.slots[static_cast<size_t>(line)];
         EXPECT_EQ(slot[kSlotChars], '\0') << "line " << line;
         if (line >= blank.line_count && line < filled.line_count) {
-          EXPECT_EQ(slot[kSlotChars - 1], '\0') << "sheet line " << line;
+          if (filled.is_page_mark(line) && !filled.is_end_mark(line)) {
+            EXPECT_EQ(filled.line(line).size(), static_cast<size_t>(kSlotChars)) << "title line " << line;
+          } else {
+            EXPECT_EQ(slot[kSlotChars - 1], '\0') << "sheet line " << line;
+          }
         }
         if (line >= filled.line_count) {
           EXPECT_EQ(slot_text(filled, line), std::string(kSlotChars, ' ')) << "line " << line;
@@ -225,8 +233,9 @@ TEST(WidestValues, LeaveTheBlankFormOutsideThePlacementsAndInTheShownColumns) {
             << "highlight area " << h.line << ", " << h.col << ", " << h.width;
       }
       if (fc.form == 1) {
-        // All four sheets, their rows within the slots and the end mark last.
-        EXPECT_EQ(filled.line_count, blank.line_count + 3 * 34 + 18);
+        // All four sheets of 32 rows, their title, rule and end mark within
+        // the slots, the end mark last.
+        EXPECT_EQ(filled.line_count, blank.line_count + 4 * 34);
         EXPECT_TRUE(filled.is_end_mark(filled.line_count - 1));
       }
     }

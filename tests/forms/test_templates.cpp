@@ -189,8 +189,9 @@ std::vector<Area> schedule_a_areas() {
   return areas;
 }
 
-// The sheets append up to 120 lines behind the template.
-constexpr int kMostSheetLines = 3 * 34 + 18;
+// The sheets append up to 136 lines behind the template: each
+// 32 rows, the rule and the end mark (the title takes the old end mark).
+constexpr int kMostSheetLines = 4 * 34;
 
 // --- Schedule B ---
 

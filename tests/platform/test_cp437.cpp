@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 
 namespace fiscora::platform {
 namespace {
@@ -25,6 +26,38 @@ TEST(Cp437Test, AsciiIsItself) {
   for (char32_t c = 32; c < 127; ++c) {
     EXPECT_EQ(cp437_to_unicode(static_cast<uint8_t>(c)), c);
     EXPECT_EQ(unicode_to_cp437(c), std::optional<uint8_t>(static_cast<uint8_t>(c)));
+  }
+}
+
+// The published code page 437, sixteen bytes a row. Bytes 1..31 and 127 are
+// the glyphs the PC console shows for control codes; byte 0 shows as a blank
+// and byte 255 is the no-break space. The frames, lines and blocks the
+// program draws are all in rows 0xB0..0xDF.
+TEST(Cp437Test, WholeTableIsCodePage437) {
+  constexpr std::u32string_view kRows[16] = {
+      U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",
+      U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼",
+      U" !\"#$%&'()*+,-./",
+      U"0123456789:;<=>?",
+      U"@ABCDEFGHIJKLMNO",
+      U"PQRSTUVWXYZ[\\]^_",
+      U"`abcdefghijklmno",
+      U"pqrstuvwxyz{|}~⌂",
+      U"ÇüéâäàåçêëèïîìÄÅ",
+      U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",
+      U"áíóúñÑªº¿⌐¬½¼¡«»",
+      U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+      U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧",
+      U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",
+      U"α\u00DFΓπΣσ\u00B5τΦΘ\u03A9δ∞φε∩",
+      U"≡±≥≤⌠⌡÷≈°\u2219\u00B7√ⁿ²■\u00A0",
+  };
+  for (int b = 0; b < 256; ++b) {
+    const std::u32string_view row = kRows[b / 16];
+    ASSERT_EQ(row.size(), 16u) << "row " << b / 16;
+    EXPECT_EQ(static_cast<uint32_t>(cp437_to_unicode(static_cast<uint8_t>(b))),
+              static_cast<uint32_t>(row[static_cast<size_t>(b % 16)]))
+        << "byte " << b;
   }
 }
 

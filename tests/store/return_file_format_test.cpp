@@ -1,6 +1,7 @@
 #include "store/return_file_format.h"
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -48,10 +49,13 @@ void expect_same_values(const FieldStore& a, const FieldStore& b) {
 }
 
 std::string random_text(std::mt19937& rng, int length) {
-  static const char* const kSpecial[] = {"0.00", "99", "0.05", "X", "  leading", "\x80\x9a\xe1\xfe\xff", ""};
-  std::uniform_int_distribution<int> pick(0, 9);
+  // "0.00" and "99" are left out; whole amounts that end in "0.00" are not.
+  static const char* const kSpecial[] = {"0.00", "99",        "0.05", "10.00", "100.00", "3,600.00",
+                                         "X",    "  leading", "\x80\x9a\xe1\xfe\xff", ""};
+  constexpr int kSpecialCount = static_cast<int>(std::size(kSpecial));
+  std::uniform_int_distribution<int> pick(0, kSpecialCount + 2);
   const int choice = pick(rng);
-  if (choice < 7) return std::string(kSpecial[choice]).substr(0, static_cast<size_t>(length));
+  if (choice < kSpecialCount) return std::string(kSpecial[choice]).substr(0, static_cast<size_t>(length));
   std::uniform_int_distribution<int> size(1, length);
   std::uniform_int_distribution<int> byte(1, 255);
   std::string text;
@@ -118,7 +122,7 @@ TEST(ReturnDataFormat, WriterListsPagesWithDataInOrder) {
   FieldStore store;
   define_page(store, 0, 0, {10, 1, 10});
   define_page(store, 0, 2, {1, 1});
-  define_page(store, 1, 0, {10, 10, 10});
+  define_page(store, 1, 0, {10, 10, 10, 10});
   define_page(store, 1, 1, {10, 10});
   define_page(store, 3, 4, {10, 10});
   set_value(store, 0, 0, 0, 0, 0, "Ann");
@@ -128,6 +132,7 @@ TEST(ReturnDataFormat, WriterListsPagesWithDataInOrder) {
   set_value(store, 1, 0, 1, 2, 0, "employer");  // spouse's copy 2 has data
   set_value(store, 1, 0, 1, 2, 1, "0.00");
   set_value(store, 1, 0, 1, 2, 2, "0.05");
+  set_value(store, 1, 0, 1, 2, 3, "3,600.00");
   set_value(store, 1, 1, 0, 3, 1, "0.00");      // nothing but 0.00: no data
   set_value(store, 3, 4, 0, 1, 0, "99");        // counts as data but is not listed
   std::string text;
@@ -144,6 +149,7 @@ TEST(ReturnDataFormat, WriterListsPagesWithDataInOrder) {
             "  1  0\r\n"
             "  1  2  0 employer\r\n"
             "  1  2  2 0.05\r\n"
+            "  1  2  3 3,600.00\r\n"
             "^\r\n"
             "  3  4\r\n"
             "^\r\n");

@@ -48,7 +48,9 @@ TEST(IncomeStage, StarredInterestPayers) {
       {"First Bank", 100, 0, 0, 5, 10, "X"},
       {"", 100, 0, 0, 5, 10, "X"},
       {"*City bonds", 0, 100, 0, 5, 10, "X"},
-      {"**Savings bonds", -100, 0, 100, 0, 0, ""},  // withholding and penalty not read
+      // Alone, the exclusion has no interest to come off; its withholding
+      // and penalty are not read.
+      {"**Savings bonds", 0, 0, 0, 0, 0, ""},
   };
   for (const auto& c : cases) {
     for (const int row_field : {1, 5}) {
@@ -71,6 +73,37 @@ TEST(IncomeStage, StarredInterestPayers) {
       EXPECT_DOUBLE_EQ(res.income_lines[income_line::total_income], c.taxable) << c.payer;
       EXPECT_DOUBLE_EQ(res.computed_agi, c.taxable - c.penalty) << c.payer;
     }
+  }
+}
+
+TEST(IncomeStage, ExcludableSavingsBondInterestIsAtMostLine2) {
+  // Savings bond interest is an ordinary row; the amount excluded on Form
+  // 8815 comes again as a "**" row. Schedule B lines 2, 3 and 4.
+  const struct {
+    const char* ordinary;  // interest of the ordinary rows
+    const char* excluded;  // the "**" rows
+    double line2, line3, line4;
+  } cases[] = {
+      {"1,000.00", "300.00", 1000, 300, 700},
+      {"500.00", "500.00", 500, 500, 0},
+      {"500.00", "900.00", 500, 500, 0},  // more than the interest: line 4 is 0, not negative
+      {"", "250.00", 0, 0, 0},
+      {"(40.00)", "100.00", -40, 0, -40},  // a negative interest entry stays as entered
+  };
+  for (const auto& c : cases) {
+    Return r;
+    r.single_self();
+    r.set(kIncome, 1, 0, 0, 1, "Savings bonds");
+    r.set(kIncome, 1, 0, 0, 2, c.ordinary);
+    r.set(kIncome, 1, 0, 3, 5, "**Form 8815");
+    r.set(kIncome, 1, 0, 3, 6, c.excluded);
+    r.run_to(1);
+    const auto& b = r.results->schedule_b_lines;
+    EXPECT_DOUBLE_EQ(b[0], c.line2) << c.ordinary << " " << c.excluded;
+    EXPECT_DOUBLE_EQ(b[1], c.line3) << c.ordinary << " " << c.excluded;
+    EXPECT_DOUBLE_EQ(b[2], c.line4) << c.ordinary << " " << c.excluded;
+    EXPECT_DOUBLE_EQ(r.results->income_lines[income_line::taxable_interest], c.line4);
+    EXPECT_DOUBLE_EQ(r.results->income_lines[income_line::total_income], c.line4);
   }
 }
 

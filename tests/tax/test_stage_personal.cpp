@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tax/compute_section.h"
@@ -84,7 +85,8 @@ TEST(PersonalStage, ExemptionBoxes) {
     bool yourself;
     bool spouse;
     int16_t expected;
-  } cases[] = {{1, true, false, 1}, {2, true, true, 2}, {4, true, true, 1}, {3, false, true, 0}, {2, false, true, 1}};
+  } cases[] = {{1, true, false, 1}, {2, true, true, 2}, {4, true, true, 1}, {3, false, true, 1},
+               {3, true, true, 2},  {2, false, true, 1}, {5, true, true, 1}};
   for (const auto& c : cases) {
     Return r;
     r.status(c.status);
@@ -93,6 +95,69 @@ TEST(PersonalStage, ExemptionBoxes) {
     r.run_to(0);
     EXPECT_EQ(r.results->exemption_counts[exemption::boxes], c.expected) << "status " << c.status;
     EXPECT_EQ(r.results->exemption_counts[exemption::total], c.expected) << "status " << c.status;
+  }
+}
+
+TEST(PersonalStage, SeparateReturnClaimingTheSpouse) {
+  // Status 3 with box 6b claims a spouse with no income who is nobody's
+  // dependent: the spouse's exemption counts, and so do the spouse's line
+  // 33a boxes. Wages 20,000; line 34 the standard deduction, line 36 the
+  // exemption amount.
+  const struct {
+    bool box_6b;
+    std::vector<int> line33_fields;  // 7 you 65, 8 you blind, 9 spouse 65, 10 spouse blind
+    const char* wages;
+    int16_t exemptions;  // line 6e
+    int16_t boxes;       // line 33a
+    double line34;
+    double line36;
+  } cases[] = {
+      {true, {}, "20,000.00", 2, 0, 3000, 4600},
+      {false, {}, "20,000.00", 1, 0, 3000, 2300},
+      {true, {9, 10}, "20,000.00", 2, 2, 4400, 4600},
+      {false, {9, 10}, "20,000.00", 1, 0, 3000, 2300},  // no claim for the spouse: the boxes do not count
+      {true, {7, 8, 9, 10}, "20,000.00", 2, 4, 5800, 4600},
+      // Phase-out as for any exemption: 21,050 over 78,950 is 17 steps of 1,250.
+      {true, {}, "100,000.00", 2, 0, 3000, 4600 * (1 - 17 * 0.02)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("6b ") + (c.box_6b ? "X" : "-") + ", boxes " + std::to_string(c.line33_fields.size()) +
+                 ", wages " + c.wages);
+    Return r;
+    r.status(3);
+    r.personal(2, 0, "X");
+    if (c.box_6b) r.personal(2, 1, "X");
+    for (const int f : c.line33_fields) r.personal(1, f, "X");
+    r.set(1, 0, 0, 0, 3, c.wages);
+    r.run_to(4);
+    EXPECT_EQ(r.results->exemption_counts[exemption::boxes], c.exemptions);
+    EXPECT_EQ(r.results->exemption_counts[exemption::total], c.exemptions);
+    EXPECT_EQ(r.results->age_blind_box_count, c.boxes);
+    EXPECT_DOUBLE_EQ(r.results->tax_lines[tax_line::deduction], c.line34);
+    EXPECT_DOUBLE_EQ(r.results->tax_lines[tax_line::exemptions], c.line36);
+  }
+}
+
+TEST(PersonalStage, Box6aDoesNotCountWhenYouCanBeClaimedAsADependent) {
+  // The editor clears box 6a when line 33b is checked; a file written by
+  // hand or by an earlier version can still hold both.
+  const struct {
+    int status;
+    bool line_33b;
+    bool spouse_box;
+    int16_t expected;
+  } cases[] = {{1, true, false, 0}, {1, false, false, 1}, {2, true, true, 1}, {3, true, true, 1}, {4, true, false, 0}};
+  for (const auto& c : cases) {
+    Return r;
+    r.status(c.status);
+    r.personal(2, 0, "X");
+    if (c.spouse_box) r.personal(2, 1, "X");
+    if (c.line_33b) r.personal(1, 11, "X");
+    r.set(1, 0, 0, 0, 3, "5,000.00");
+    r.run_to(4);
+    EXPECT_EQ(r.results->exemption_counts[exemption::boxes], c.expected) << "status " << c.status;
+    EXPECT_EQ(r.results->exemption_counts[exemption::total], c.expected) << "status " << c.status;
+    EXPECT_DOUBLE_EQ(r.results->tax_lines[tax_line::exemptions], 2300.0 * c.expected) << "status " << c.status;
   }
 }
 
