@@ -7,6 +7,14 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig 2.14 loses a few bytes while it reads its configuration
+// files, once per process; the leak checker of the sanitizer builds is
+// told not to count what fontconfig itself allocates.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace fiscora::platform {
 
 namespace {
