@@ -173,6 +173,12 @@ PrinterDestination::PrinterDestination(std::string setting) {
   } else if (!setting.empty()) {
     pdf_ = ends_in_pdf(setting);
     target_ = std::move(setting);
+    // PDF files land where the name pointed when the program started,
+    // whatever directory the program works in later.
+    if (pdf_ && target_[0] != '/') {
+      std::string here(4096, '\0');
+      if (::getcwd(here.data(), here.size()) != nullptr) target_ = here.c_str() + std::string("/") + target_;
+    }
   } else if (program_exists("lp", path_variable())) {
     pipe_ = true;
     target_ = "lp";

@@ -3,7 +3,8 @@
 // "|", a command (run through /bin/sh) that each job is piped to, such as
 // "|lp -d office". A name ending in ".pdf" makes every job a PDF file of
 // its own: the name itself first, then NAME-2.pdf, NAME-3.pdf and so on,
-// never over a file that is already there. Without a setting jobs go to
+// never over a file that is already there (a relative name is taken from
+// the directory current when the destination is made). Without a setting jobs go to
 // "|lp" when lp is found along PATH; otherwise there is no printer. Jobs
 // arrive as code page 437 and leave as UTF-8.
 #pragma once

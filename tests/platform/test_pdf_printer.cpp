@@ -106,7 +106,21 @@ TEST_F(PdfPrinterTest, ReadyOnlyWhenTheDirectoryCanTakeTheFile) {
   // The file itself being there already does not matter: the next name is taken.
   { std::ofstream(dir + "/return.pdf") << ""; }
   EXPECT_EQ(PrinterDestination(dir + "/return.pdf").status(), kReady);
-  EXPECT_EQ(PrinterDestination("return.pdf").status(), ::access(".", W_OK | X_OK) == 0 ? kReady : kNotReady);
+}
+
+TEST_F(PdfPrinterTest, ARelativeNameStaysWhereItPointedAtTheStart) {
+  const fs::path start = fs::current_path();
+  fs::current_path(dir);
+  PrinterDestination printer("out/return.pdf");
+  fs::create_directory("out");
+  fs::create_directory("elsewhere");
+  fs::current_path("elsewhere");
+  EXPECT_EQ(printer.status(), kReady);
+  EXPECT_TRUE(printer.write("x\f"));
+  printer.end_job();
+  fs::current_path(start);
+  EXPECT_EQ(printer.last_job().file, dir + "/out/return.pdf");
+  EXPECT_TRUE(fs::exists(dir + "/out/return.pdf"));
 }
 
 TEST_F(PdfPrinterTest, AJobThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
