@@ -18,6 +18,7 @@
 #include "forms/form_printing.h"
 #include "forms/form_table.h"
 #include "main/settings.h"
+#include "platform/form_package_location.h"
 #include "platform/printer_destination.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
@@ -39,13 +40,14 @@ namespace fs = std::filesystem;
 constexpr size_t kMaxReturnFileBytes = 1 << 20;
 constexpr int kLineBytesPerEntry = 96;
 
-void usage(std::FILE* err) {
+void usage(std::FILE* to) {
   std::fputs(
       "usage: fiscora-forms [--form 1040|A|B|D] FILE.dat...   print the forms of saved returns\n"
       "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D] FILE.dat...\n"
       "                                                       the same pages as one PDF (\"-\": standard output)\n"
-      "       fiscora-forms --values FILE.dat...              list the computed results\n",
-      err);
+      "       fiscora-forms --values FILE.dat...              list the computed results\n"
+      "       fiscora-forms --help | --version\n",
+      to);
 }
 
 // The form index of a --form argument, or -1.
@@ -492,6 +494,14 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   bool values = false;
   int only_form = -1;
   const char* pdf_path = nullptr;
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
+    if (argv[1][2] == 'h') {
+      usage(out);
+    } else {
+      std::fputs("fiscora-forms (FISCORA 92) " FISCORA_VERSION "\n", out);
+    }
+    return std::fflush(out) == 0 ? 0 : 1;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--values") {
@@ -526,11 +536,15 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     return 2;
   }
 
-  const std::string here = platform::executable_directory();
+  const platform::PackageFound found = platform::find_form_package(platform::running_program_lookup(false));
   UnpackedPackage package;
   std::string error;
-  if (here.empty() || !package.unpack(here + "/" + app::kFormPackage, error)) {
-    std::fprintf(err, "fiscora-forms: %s\n", here.empty() ? "cannot find its own directory" : error.c_str());
+  // The package runs inside its directory: a relative name must be made whole first.
+  std::error_code ec;
+  const fs::path whole = found.path.empty() ? fs::path() : fs::absolute(found.path, ec);
+  if (found.path.empty() || !package.unpack(ec ? found.path : whole.string(), error)) {
+    std::fprintf(err, "fiscora-forms: %s\n",
+                 found.path.empty() ? platform::describe_missing_package(found).c_str() : error.c_str());
     return 1;
   }
 

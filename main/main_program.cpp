@@ -6,7 +6,7 @@
 #include "forms/form_viewer.h"
 #include "main/main_screen.h"
 #include "main/startup.h"
-#include "main/unpacked_files.h"
+#include "main/work_directory.h"
 #include "screen/drawing.h"
 #include "screen/input.h"
 #include "screen/line_input.h"
@@ -27,7 +27,8 @@ void dispatch(Program& program) {
       (void)entry::section_editor(program.ui, program.store, program.results, state.current_selection,
                                   state.current_selection);
     } else if (state.current_selection == kSelectionForms) {
-      (void)forms::form_viewer(program.ui, program.store, program.results, state.current_selection);
+      (void)forms::form_viewer(program.ui, program.store, program.results, state.current_selection,
+                               state.work_dir.c_str());
     } else {
       break;
     }
@@ -59,7 +60,7 @@ void offer_to_save(Program& program) {
 }
 
 void finish(Program& program) {
-  if (program.main.package_run) delete_unpacked_files(".");
+  remove_work_directory(program.main.work_dir);
   auto& scr = program.ui.screen();
   scr.set_full_window();
   scr.set_cursor_visible(true);
@@ -68,7 +69,7 @@ void finish(Program& program) {
 
 }  // namespace
 
-void run_program(Program& program) {
+int run_program(Program& program) {
   start_program(program);
   MainState& state = program.main;
   screen::Toolkit& tk = program.ui;
@@ -82,13 +83,14 @@ void run_program(Program& program) {
     }
     if (state.dispatch_count == 0 && first_time_startup(program) != 0) {
       finish(program);
-      return;
+      return state.exit_status;
     }
     screen::clear_line(tk, screen::kMessageRow, 74);
     dispatch(program);
     wait_for_buttons_released(tk);
   }
   finish(program);
+  return state.exit_status;
 }
 
 void on_termination(Program& program, int /*signal_number*/) {
@@ -98,7 +100,7 @@ void on_termination(Program& program, int /*signal_number*/) {
     std::string written;
     (void)store::write_recovery_file(program.store, written);
   }
-  if (program.main.package_run) delete_unpacked_files(".");
+  remove_work_directory(program.main.work_dir);
 }
 
 }  // namespace fiscora::app

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "platform/form_package_location.h"
 #include "screen/popup_menu.h"
 #include "screen/toolkit.h"
 #include "store/field_store.h"
@@ -21,8 +23,20 @@ struct MainState {
   int16_t current_selection = 0;
   char existing_file_answer = 'n';
   uint16_t dispatch_count = 0;
-  // The form package was run (or tried): its files are this run's to delete.
+  // The form package delivered its files: from then on the entries are kept
+  // in a recovery file when the run is ended from outside.
   bool package_run = false;
+  // The run's private directory (made with mkdtemp under TMPDIR, mode 0700):
+  // the form package is unpacked there, the start-up log is written there,
+  // and the whole directory is removed when the run ends. Empty until made.
+  std::string work_dir;
+  // Where the form package is looked for; the program's entry point sets
+  // the running program's places (by default only ./form.pak).
+  platform::PackageLookup package_lookup;
+  // The process's exit status, and what is written to standard error once
+  // the terminal is given back: why the start-up failed.
+  int exit_status = 0;
+  std::string exit_report;
   std::array<screen::MenuItem, kMainMenuEntries> main_menu{};
 };
 

@@ -8,17 +8,17 @@
 namespace fiscora::app {
 
 inline constexpr const char* kFormPackage = "form.pak";
-inline constexpr const char* kFormPackagePath = "./form.pak";
 inline constexpr const char* kPackagePassword = FISCORA_PACKAGE_PASSWORD;
+// The start-up log, in the run's working directory.
 inline constexpr const char* kStartupLog = "fscorao.tmp";
 
 // Section definition files, by section number.
 inline constexpr const char* kSectionFiles[5] = {"pform.tmp", "iform.tmp", "cform.tmp", "dform.tmp", "tform.tmp"};
 
-// Everything a run puts into the current directory: the start-up log and
-// the nine files the form package delivers.
-inline constexpr const char* kUnpackedFiles[] = {"fscorao.tmp", "pform.tmp",    "iform.tmp",    "cform.tmp",
-                                                 "dform.tmp",   "tform.tmp",    "F104092.TMP",  "SCHEDA92.TMP",
-                                                 "SCHEDB92.TMP", "SCHEDD92.TMP"};
+// The nine files the form package delivers: the section definition files
+// and the four return form templates, exactly so named.
+inline constexpr const char* kDeliveredFiles[] = {"pform.tmp",   "iform.tmp",    "cform.tmp",    "dform.tmp",
+                                                  "tform.tmp",   "F104092.TMP",  "SCHEDA92.TMP", "SCHEDB92.TMP",
+                                                  "SCHEDD92.TMP"};
 
 }  // namespace fiscora::app

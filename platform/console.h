@@ -139,9 +139,10 @@ class Console {
   // Runs `program` (a path; no search along PATH) with the argument list
   // `args` (args[0] is its own name) and waits for it. Its standard output
   // and standard error are appended to `output_path`; the screen is not
-  // disturbed.
+  // disturbed. The child runs in `working_directory` (a relative `program`
+  // is then found from there).
   virtual ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& output_path) = 0;
+                                const std::string& output_path, const std::string& working_directory) = 0;
 
   // --- termination ---------------------------------------------------------
   // Called from the input polls (never from a signal handler) when the

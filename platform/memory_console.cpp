@@ -154,8 +154,8 @@ uint8_t MemoryConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head
 }
 
 ChildResult MemoryConsole::run_child(const std::string& program, const std::vector<std::string>& args,
-                                     const std::string& output_path) {
-  return run_child_process(program, args, output_path);
+                                     const std::string& output_path, const std::string& working_directory) {
+  return run_child_process(program, args, output_path, working_directory);
 }
 
 }  // namespace fiscora::platform

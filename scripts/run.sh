@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Builds FISCORA 92 and starts it in the build directory, which holds form.pak.
+# Builds FISCORA 92 (the program, fiscora-forms and the form package) into
+# build/ of this repository and starts the program in the directory this
+# script is called from: the returns you save land there, never among the
+# build output. The program finds form.pak beside its executable.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build"
 "$top/scripts/ensure_packages.sh"
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" -j "$(nproc)" --target fiscora form.pak >/dev/null
-cd "$top/build"
-exec ./fiscora
+
+log="$build/run-build.log"
+mkdir -p "$build"
+echo "Building FISCORA 92 in $build ..."
+if ! { cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+         --target fiscora fiscora-forms fiscora_form_pak; } >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "run.sh: the build failed; the whole output is in $log" >&2
+  exit 1
+fi
+exec "$build/fiscora" "$@"

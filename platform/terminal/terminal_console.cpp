@@ -27,6 +27,7 @@
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "platform/terminal/size_notice.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace fiscora::platform {
 
@@ -177,15 +178,21 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   install_handlers();
 
   curses_screen_ = newterm(nullptr, stdout, stdin);
-  if (curses_screen_ == nullptr) {
-    error_ = "this terminal type is not known";
+  if (curses_screen_ != nullptr) set_term(curses_screen_);
+  if (curses_screen_ == nullptr || !has_capability("cup")) {
+    error_ = terminal_type_problem(std::getenv("TERM"), curses_screen_ != nullptr);
+    if (curses_screen_ != nullptr) {
+      endwin();
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+      delscreen(curses_screen_);
+      curses_screen_ = nullptr;
+    }
     restore_handlers();
     ::close(g_wake_pipe[0]);
     ::close(g_wake_pipe[1]);
     g_wake_pipe[0] = g_wake_pipe[1] = -1;
     return;
   }
-  set_term(curses_screen_);
   g_instance = true;
   noecho();
   nonl();
@@ -570,8 +577,8 @@ uint8_t TerminalConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*he
 }
 
 ChildResult TerminalConsole::run_child(const std::string& program, const std::vector<std::string>& args,
-                                       const std::string& output_path) {
-  return run_child_process(program, args, output_path);
+                                       const std::string& output_path, const std::string& working_directory) {
+  return run_child_process(program, args, output_path, working_directory);
 }
 
 }  // namespace fiscora::platform

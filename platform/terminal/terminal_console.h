@@ -60,7 +60,7 @@ class TerminalConsole : public Console {
   PrintJobOutcome printer_job_outcome() override { return printer_.last_job(); }
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
   ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
-                        const std::string& output_path) override;
+                        const std::string& output_path, const std::string& working_directory) override;
   void restore() override;
 
  private:

@@ -21,6 +21,7 @@ done
 [ -f "$E2E_DIR/fiscora-recovered.dat" ] || { ls -la "$E2E_DIR" >&2; e2e_fail "no recovery file after the hangup"; }
 leftover=$(cd "$E2E_DIR" && ls | grep -i '\.tmp$' || true)
 [ -z "$leftover" ] || e2e_fail "unpacked files left after the hangup: $leftover"
+[ -z "$(ls -A "$E2E_TMP")" ] || e2e_fail "the private directory is left after the hangup: $(ls -A "$E2E_TMP")"
 
 # A new run reads the recovery file and saves it under another name, in a
 # tmux server of its own (the old one ended with its last session).

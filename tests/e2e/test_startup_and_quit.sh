@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# The first choice runs the form package with its start-up log; Quit deletes
-# exactly what was unpacked and keeps the user's own .tmp files.
+# The first choice runs the form package in a private directory of the run,
+# with its start-up log there; the user's directory gets nothing, and Quit
+# removes the private directory whole.
 source "$(dirname "$0")/tmux_session.sh"
 e2e_start "$1" 80 25
 echo "mine" > "$E2E_DIR/keep.tmp"
+echo "mine" > "$E2E_DIR/pform.tmp"
 e2e_wait_for "Make a selection"
 
 e2e_keys p
 e2e_wait_for "Do want to use an existing data file? (Y/N):"
-for f in fscorao.tmp pform.tmp iform.tmp cform.tmp dform.tmp tform.tmp; do
-  [ -f "$E2E_DIR/$f" ] || e2e_fail "$f was not unpacked"
+work=$(ls -d "$E2E_TMP"/fiscora-* 2>/dev/null || true)
+[ -n "$work" ] && [ -d "$work" ] || e2e_fail "no private directory in TMPDIR"
+[ "$(stat -c %a "$work")" == 700 ] || e2e_fail "the private directory is not mode 700"
+for f in fscorao.tmp pform.tmp iform.tmp cform.tmp dform.tmp tform.tmp F104092.TMP SCHEDA92.TMP SCHEDB92.TMP SCHEDD92.TMP; do
+  [ -f "$work/$f" ] || e2e_fail "$f was not unpacked"
 done
-grep -q "pform.tmp" "$E2E_DIR/fscorao.tmp" || e2e_fail "the start-up log lacks the package's output"
+grep -q "pform.tmp" "$work/fscorao.tmp" || e2e_fail "the start-up log lacks the package's output"
+left=$(cd "$E2E_DIR" && ls | sort | tr '\n' ' ')
+[ "$left" == "form.pak keep.tmp pform.tmp " ] || e2e_fail "written into the user's directory: $left"
 e2e_keys n
 # Personal Information opens; the menu key and " Main " lead back.
 e2e_wait_for "<ARROWS>, <ENTER> next field"
@@ -26,6 +33,7 @@ for _ in $(seq 40); do
 done
 e2e_wait_for "EXITED 0"
 left=$(cd "$E2E_DIR" && ls | sort | tr '\n' ' ')
-[ "$left" == "form.pak keep.tmp " ] || e2e_fail "files left: $left"
-[ "$(cat "$E2E_DIR/keep.tmp")" == mine ] || e2e_fail "keep.tmp changed"
+[ "$left" == "form.pak keep.tmp pform.tmp " ] || e2e_fail "files left: $left"
+[ "$(cat "$E2E_DIR/keep.tmp")" == mine ] && [ "$(cat "$E2E_DIR/pform.tmp")" == mine ] || e2e_fail "the user's files changed"
+[ -z "$(ls -A "$E2E_TMP")" ] || e2e_fail "left in TMPDIR: $(ls -A "$E2E_TMP")"
 echo "start-up and quit: ok"

@@ -5,6 +5,7 @@ set -euo pipefail
 
 E2E_SOCKET="fiscora-e2e-$$-$RANDOM"
 E2E_DIR=""
+E2E_TMP=""
 E2E_BUILD=""
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
@@ -16,6 +17,7 @@ e2e_cleanup() {
     local i
     for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$E2E_DIR" 2>/dev/null && break; sleep 0.2; done
   fi
+  [ -z "$E2E_TMP" ] || rm -rf "$E2E_TMP"
   return 0
 }
 
@@ -27,12 +29,14 @@ e2e_fail() {
 }
 
 # e2e_start BUILD_DIR COLS ROWS [ENV=VALUE...]: a working directory holding
-# form.pak, and fiscora running in it in a tmux window of that size.
+# form.pak, and fiscora running in it in a tmux window of that size, with a
+# TMPDIR of its own (E2E_TMP) for the run's private directory.
 e2e_start() {
   E2E_BUILD=$(cd "$1" && pwd)
   local cols=$2 rows=$3
   shift 3
   E2E_DIR=$(mktemp -d /tmp/fiscora-e2e.XXXXXX)
+  E2E_TMP=$(mktemp -d /tmp/fiscora-e2e-tmp.XXXXXX)
   trap e2e_cleanup EXIT
   cp "$E2E_BUILD/form.pak" "$E2E_DIR/form.pak"
   e2e_launch "$cols" "$rows" "$@"
@@ -43,6 +47,7 @@ e2e_launch() {
   local cols=$1 rows=$2
   shift 2
   local envs=(-e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color)
+  [ -z "$E2E_TMP" ] || envs+=(-e "TMPDIR=$E2E_TMP")
   for kv in "$@"; do envs+=(-e "$kv"); done
   e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "${envs[@]}" \
     "cd '$E2E_DIR' && '$E2E_BUILD/fiscora'; echo \"EXITED \$?\"; sleep 600"

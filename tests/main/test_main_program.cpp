@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,7 +13,7 @@
 
 #include "main/main_program.h"
 #include "main/main_screen.h"
-#include "main/unpacked_files.h"
+#include "main/settings.h"
 #include "store/field_store.h"
 #include "platform/memory_console.h"
 #include "tests/support/screen_checks.h"
@@ -22,25 +25,53 @@ namespace fs = std::filesystem;
 using fiscora::testing::background_is;
 using fiscora::testing::colours_are;
 
-// Runs each test in a fresh directory of its own.
+// Runs each test in a fresh directory of its own (the user's directory)
+// with a TMPDIR of its own, where the run makes its working directory.
 struct MainProgramTest : ::testing::Test {
   platform::MemoryConsole con;
   std::unique_ptr<Program> program = std::make_unique<Program>(con);
+  fs::path base;
   fs::path dir;
+  fs::path tmp;
   fs::path previous;
+  std::string previous_tmpdir;
+  bool had_tmpdir = false;
 
   void SetUp() override {
     previous = fs::current_path();
-    dir = fs::temp_directory_path() / ("fiscora-main-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    base = fs::temp_directory_path() / ("fiscora-main-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = base / "user";
+    tmp = base / "tmp";
+    fs::remove_all(base);
     fs::create_directories(dir);
+    fs::create_directories(tmp);
     fs::current_path(dir);
+    if (const char* t = std::getenv("TMPDIR")) {
+      had_tmpdir = true;
+      previous_tmpdir = t;
+    }
+    ::setenv("TMPDIR", tmp.c_str(), 1);
     con.push_mouse_cell(1, 1, 0);
   }
   void TearDown() override {
+    if (had_tmpdir) {
+      ::setenv("TMPDIR", previous_tmpdir.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
     fs::current_path(previous);
-    fs::remove_all(dir);
+    fs::remove_all(base);
+  }
+  static std::vector<std::string> names_in(const fs::path& where) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(where)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string read_all(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   // Stops the run when the script is used up, and shows where it stood.
   void run() {
@@ -112,13 +143,19 @@ TEST_F(MainProgramTest, QuitAtTheFirstMenuUnpacksNothingAsksNothingAndRestores) 
   EXPECT_EQ(con.video_mode(), platform::VideoMode::kStartMode);
 }
 
-TEST_F(MainProgramTest, FirstChoiceRunsThePackageIntoTheLogAndQuitDeletesExactlyItsFiles) {
+// A package script that delivers the nine files with `text` in each and
+// logs what it does.
+std::string package_writing(const std::string& text) {
+  std::string body = "echo \"args: $*\"\n";
+  for (const char* name : kDeliveredFiles)
+    body += std::string("echo '") + text + "' > " + name + "; echo \"extracting: " + name + "\"\n";
+  return body;
+}
+
+TEST_F(MainProgramTest, FirstChoiceUnpacksIntoAPrivateDirectoryAndQuitRemovesIt) {
   touch(dir / "keep.tmp");
-  touch(dir / "notes.TMP");
-  install_package(
-      "echo \"args: $*\"\n"
-      "for f in pform.tmp iform.tmp cform.tmp dform.tmp tform.tmp F104092.TMP SCHEDA92.TMP SCHEDB92.TMP "
-      "schedd92.tmp; do echo x > $f; echo \"extracting: $f\"; done\n");
+  touch(dir / "pform.tmp", "the user's own");
+  install_package(package_writing("x"));
   con.push_code('i');  // Income: the first-time start-up runs
   con.push_code('n');  // no existing data file
   con.push_code('x');  // no filing status yet: a key, and Personal Information opens
@@ -126,41 +163,154 @@ TEST_F(MainProgramTest, FirstChoiceRunsThePackageIntoTheLogAndQuitDeletesExactly
   con.push_code_at(100, 'q');  // back at the menu: Quit
   con.push_code_at(100, 'n');  // do not save
   run();
-  // The package ran with its own name, the password and -o.
   EXPECT_NE(program->main.dispatch_count, 0);
   EXPECT_EQ(program->main.existing_file_answer, 'n');
-  for (const char* name : {"fscorao.tmp", "pform.tmp", "F104092.TMP", "schedd92.tmp"})
-    EXPECT_FALSE(fs::exists(dir / name)) << name;
-  EXPECT_TRUE(fs::exists(dir / "keep.tmp"));
-  EXPECT_TRUE(fs::exists(dir / "notes.TMP"));
+  EXPECT_EQ(program->main.exit_status, 0);
+  // The user's directory is as it was, the working directory is gone.
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"form.pak", "keep.tmp", "pform.tmp"}));
+  EXPECT_EQ(read_all(dir / "pform.tmp"), "the user's own");
+  EXPECT_TRUE(names_in(tmp).empty());
+  EXPECT_TRUE(program->main.work_dir.empty());
 }
 
-TEST_F(MainProgramTest, PackageOutputGoesToTheStartupLog) {
-  install_package("echo \"args: $*\"\necho oops >&2\n");
+TEST_F(MainProgramTest, PackageRunsInTheWorkingDirectoryWithItsLogThere) {
+  install_package(package_writing("x") + "echo \"in: $(pwd)\"\necho oops >&2\n");
   con.push_code('p');
   con.set_idle_limit(3);
   run();  // stops at the question for an existing data file
-  std::ifstream log(dir / "fscorao.tmp");
-  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "args: -sQMRD -o\noops\n");
+  const std::string work = program->main.work_dir;
+  ASSERT_FALSE(work.empty());
+  EXPECT_EQ(fs::path(work).parent_path(), tmp);
+  struct stat st {};
+  ASSERT_EQ(::stat(work.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const std::string log = read_all(fs::path(work) / kStartupLog);
+  // Its own name, the password and -o; its output and errors in the log.
+  EXPECT_EQ(log.substr(0, 16), "args: -sQMRD -o\n");
+  EXPECT_NE(log.find("in: " + fs::canonical(work).string() + "\noops\n"), std::string::npos) << log;
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"form.pak"});
   EXPECT_EQ(con.text_at(24, 17, 48), " Do want to use an existing data file? (Y/N):   ");
   // The answer position is window column 61: screen column 63.
   EXPECT_EQ(con.screen().cursor_screen_col(), 63);
   EXPECT_TRUE(con.screen().cursor_visible());
 }
 
-TEST_F(MainProgramTest, PackageThatCannotStartShowsTheReasonAndEnds) {
-  con.push_code('f');
+TEST_F(MainProgramTest, TwoRunsInOneDirectoryHaveWorkingDirectoriesOfTheirOwn) {
+  install_package(package_writing("x"));
+  platform::MemoryConsole other_con;
+  other_con.push_mouse_cell(1, 1, 0);
+  auto other = std::make_unique<Program>(other_con);
+  for (auto* c : {&con, &other_con}) {
+    c->push_code('p');
+    c->set_idle_limit(3);
+  }
   run();
-  EXPECT_EQ(con.text_at(24, 4, 74).find(" *** No such file or directory *** ") != std::string::npos, true)
+  try {
+    run_program(*other);
+  } catch (const platform::ScriptExhausted&) {
+  }
+  ASSERT_FALSE(program->main.work_dir.empty());
+  ASSERT_FALSE(other->main.work_dir.empty());
+  EXPECT_NE(program->main.work_dir, other->main.work_dir);
+  const fs::path first = program->main.work_dir;
+  on_termination(*program, 15);  // the first run ends
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_TRUE(fs::exists(fs::path(other->main.work_dir) / "F104092.TMP"));
+  on_termination(*other, 15);
+  EXPECT_TRUE(names_in(tmp).empty());
+}
+
+TEST_F(MainProgramTest, StartupFailuresSayWhatFailedAndEndWithAStatus) {
+  struct Case {
+    const char* name;
+    const char* package;  // script body; nullptr: no form.pak at all
+    fs::perms mode;           // of form.pak
+    const char* screen;       // on the message line
+    const char* above;        // on the line above it, "" for nothing
+    const char* report_part;  // in the report for standard error
+  };
+  const Case cases[] = {
+      {"no package", nullptr, fs::perms::owner_all, " *** form.pak was not found; looked at: ./form.pak *** ", "",
+       "form.pak was not found; looked at: ./form.pak"},
+      {"not executable", "exit 0\n", fs::perms::owner_read | fs::perms::owner_write, " *** form.pak: Permission denied *** ", "",
+       "/form.pak: Permission denied"},
+      {"changeable by anyone", "exit 0\n", fs::perms::owner_all | fs::perms::others_write, " *** form.pak can be changed by any user; not run *** ", "",
+       "/form.pak can be changed by any user; not run"},
+      {"delivers nothing", "echo 'Wrong password'\nexit 3\n", fs::perms::owner_all,
+       " *** The form package delivered no pform.tmp *** ", " *** Wrong password *** ",
+       "delivered no pform.tmp; its last output: Wrong password"},
+      {"one template missing", "for f in pform iform cform dform tform; do echo x > $f.tmp; done\n"
+       "echo x > F104092.TMP; echo x > SCHEDA92.TMP; echo x > SCHEDD92.TMP\n"
+       "printf 'extracting SCHEDB92.TMP\\n\\033[2Jdisk full\\r\\n\\n'\n",
+       fs::perms::owner_all, " *** The form package delivered no SCHEDB92.TMP *** ", " *** ?[2Jdisk full *** ",
+       "its last output: ?[2Jdisk full"},
+      {"an empty file", "for f in pform iform cform dform tform; do echo x > $f.tmp; done\n: > cform.tmp\n"
+       "echo x > F104092.TMP; echo x > SCHEDA92.TMP; echo x > SCHEDB92.TMP; echo x > SCHEDD92.TMP\n",
+       fs::perms::owner_all, " *** The form package delivered no cform.tmp *** ", " *** It wrote nothing *** ",
+       "its last output: (none)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::MemoryConsole case_con;
+    case_con.push_mouse_cell(1, 1, 0);
+    auto p = std::make_unique<Program>(case_con);
+    fs::remove(dir / "form.pak");
+    if (c.package) {
+      install_package(c.package);
+      fs::permissions(dir / "form.pak", c.mode);
+    }
+    case_con.push_code('f');
+    int status = -1;
+    try {
+      status = run_program(*p);
+    } catch (const platform::ScriptExhausted&) {
+      ADD_FAILURE() << "the program did not end";
+    }
+    EXPECT_EQ(status, 1);
+    const std::string line = case_con.text_at(24, 1, 80);
+    EXPECT_NE(line.find(c.screen), std::string::npos) << line;
+    if (*c.above) {
+      EXPECT_NE(case_con.text_at(23, 1, 80).find(c.above), std::string::npos) << case_con.text_at(23, 1, 80);
+    }
+    EXPECT_NE(p->main.exit_report.find(c.report_part), std::string::npos) << p->main.exit_report;
+    EXPECT_GE(case_con.now_ms(), 2000u);  // the reason stayed to be read
+    EXPECT_TRUE(case_con.screen().cursor_visible());
+    EXPECT_EQ(case_con.video_mode(), platform::VideoMode::kStartMode);
+    EXPECT_TRUE(names_in(tmp).empty());
+    // Ended from outside at this point (Ctrl+C during the pause), it has no
+    // entries to keep.
+    on_termination(*p, 2);
+    EXPECT_EQ(names_in(dir), c.package ? std::vector<std::string>{"form.pak"} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(MainProgramTest, APackageOfAnotherUserIsNotRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  install_package("touch '" + (base / "ran").string() + "'\n");
+  ASSERT_EQ(::chown((dir / "form.pak").c_str(), 65534, 65534), 0);
+  con.push_code('p');
+  EXPECT_EQ(run_program(*program), 1);
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** form.pak belongs to another user; not run *** "), std::string::npos)
       << con.text_at(24, 1, 80);
-  EXPECT_GE(con.now_ms(), 2000u);
-  EXPECT_TRUE(con.restored() || con.screen().cursor_visible());
-  EXPECT_FALSE(fs::exists(dir / "fscorao.tmp"));
+  EXPECT_FALSE(fs::exists(base / "ran"));
+  EXPECT_TRUE(names_in(tmp).empty());
+}
+
+TEST_F(MainProgramTest, AnOverrideIsTakenBeforeThePackageInTheCurrentDirectory) {
+  install_package("exit 0\n");
+  touch(base / "other.pak", "#!/bin/sh\n" + package_writing("x"));
+  fs::permissions(base / "other.pak", fs::perms::owner_all);
+  const std::string other = (base / "other.pak").string();
+  program->main.package_lookup.override_path = other.c_str();
+  con.push_code('p');
+  con.set_idle_limit(3);
+  run();
+  EXPECT_EQ(program->main.exit_status, 0);
+  EXPECT_TRUE(fs::exists(fs::path(program->main.work_dir) / "F104092.TMP"));
 }
 
 TEST_F(MainProgramTest, MenuOpensOnItsFirstItemAgainAfterAChoice) {
-  install_package("exit 0\n");
+  install_package(package_writing("x"));
   con.push_code(336);  // Down to Capital Gains
   con.push_code(336);
   con.push_code(13);
@@ -173,11 +323,10 @@ TEST_F(MainProgramTest, MenuOpensOnItsFirstItemAgainAfterAChoice) {
   EXPECT_EQ(con.screen().at(12, 31).fg, 0);
 }
 
-// A package that delivers real section definition files.
+// A package that delivers the real section definition files and templates.
 std::string package_with_definitions() {
   std::string body;
-  for (const char* name : {"pform.tmp", "iform.tmp", "cform.tmp", "dform.tmp", "tform.tmp"})
-    body += std::string("cp '") + FISCORA_SOURCE_DIR + "/data/" + name + "' .\n";
+  for (const char* name : kDeliveredFiles) body += std::string("cp '") + FISCORA_SOURCE_DIR + "/data/" + name + "' .\n";
   return body;
 }
 
@@ -209,9 +358,8 @@ TEST_F(MainProgramTest, DecliningBothQuestionsSavesNothing) {
   con.push_code_at(5000, 'q');
   con.push_code_at(5000, 'n');
   run();
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"form.pak"});
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"form.pak"});
+  EXPECT_TRUE(names_in(tmp).empty());
 }
 
 TEST_F(MainProgramTest, TerminationAfterStartupWritesTheEntriesToARecoveryFile) {
@@ -222,9 +370,9 @@ TEST_F(MainProgramTest, TerminationAfterStartupWritesTheEntriesToARecoveryFile) 
   run();  // stops in the Personal Information editor
   store::set_value(program->store, 0, 0, 0, 0, 0, "Bea");
   on_termination(*program, 1);
-  EXPECT_TRUE(fs::exists(dir / "fiscora-recovered.dat"));
-  EXPECT_FALSE(fs::exists(dir / "pform.tmp"));
-  EXPECT_FALSE(fs::exists(dir / "fscorao.tmp"));
+  // The recovery file in the user's directory, nothing else left anywhere.
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"fiscora-recovered.dat", "form.pak"}));
+  EXPECT_TRUE(names_in(tmp).empty());
 }
 
 TEST_F(MainProgramTest, FormsWithoutAFilingStatusSendTheUserToPersonalInformation) {
@@ -237,21 +385,6 @@ TEST_F(MainProgramTest, FormsWithoutAFilingStatusSendTheUserToPersonalInformatio
   EXPECT_EQ(program->main.current_selection, 0);
   // Personal Information's tab bar and its first page are on screen.
   EXPECT_NE(con.text_at(1, 1, 80).find(" Label "), std::string::npos) << con.text_at(1, 1, 80);
-}
-
-TEST(UnpackedFiles, OnlyTheRunsOwnFilesGoWhateverTheirCase) {
-  const fs::path dir = fs::temp_directory_path() / ("fiscora-unpacked-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (const char* name : {"FSCORAO.TMP", "Pform.tmp", "f104092.tmp", "scheda92.TMP", "keep.tmp", "other.dat"})
-    std::ofstream(dir / name) << "x";
-  fs::create_directory(dir / "iform.tmp");  // a directory of that name is not a file to delete
-  EXPECT_EQ(delete_unpacked_files(dir.string()), 4);
-  EXPECT_TRUE(fs::exists(dir / "keep.tmp"));
-  EXPECT_TRUE(fs::exists(dir / "other.dat"));
-  EXPECT_TRUE(fs::is_directory(dir / "iform.tmp"));
-  EXPECT_FALSE(fs::exists(dir / "Pform.tmp"));
-  fs::remove_all(dir);
 }
 
 }  // namespace
