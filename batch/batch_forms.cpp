@@ -1,30 +1,33 @@
 #include "batch/batch_forms.h"
 #include "batch/batch_pdf.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <pthread.h>
-#include <sched.h>
 #include <string_view>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
+#include "batch/return_file_reader.h"
+#include "batch/return_text_reader.h"
 #include "forms/form_printing.h"
 #include "forms/form_table.h"
 #include "main/settings.h"
 #include "platform/form_package_location.h"
 #include "platform/printer_destination.h"
-#include "platform/process.h"
 #include "platform/stop_signals.h"
+#include "platform/thread_descriptors.h"
 #include "store/definition_loader.h"
 #include "store/field_store.h"
-#include "store/file_io.h"
 #include "store/return_file_format.h"
 #include "tax/compute_section.h"
 #include "tax/results_listing.h"
@@ -33,12 +36,30 @@ namespace fiscora::batch {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A return data file holds at most 2000 lines of at most 81 bytes; more
-// than this is never read.
-constexpr size_t kMaxReturnFileBytes = 1 << 20;
 constexpr int kLineBytesPerEntry = 96;
+// A form package is some hundred kilobytes; a file far larger is none.
+constexpr size_t kMaxPackageBytes = 64u << 20;
+
+// Standard output with the first write failure kept: once a write fails,
+// nothing more is written and the run ends with the failure reported.
+struct Output {
+  std::FILE* file;
+  int error = 0;  // errno of the first failed write, or 0
+
+  bool write(const char* bytes, size_t size) {
+    if (error != 0) return false;
+    if (size == 0) return true;
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, file) == size) return true;
+    error = errno != 0 ? errno : EIO;
+    return false;
+  }
+  bool failed() const { return error != 0; }
+};
+
+void report_output_failure(std::FILE* err, int error) {
+  std::fprintf(err, "fiscora-forms: cannot write the output: %s\n", std::strerror(error));
+}
 
 void usage(std::FILE* to) {
   std::fputs(
@@ -61,8 +82,8 @@ int form_index(std::string_view name) {
 
 // Prints what F1 prints for the chosen forms, as UTF-8, or sets it as
 // pages of `pdf`.
-bool print_forms(const char* file, int only_form, const std::string& template_dir, const store::FieldStore& store,
-                 const tax::ComputationResults& results, std::FILE* out, std::FILE* err, PdfFile* pdf) {
+bool print_forms(const char* file, int only_form, const FormPackage& package, const store::FieldStore& store,
+                 const tax::ComputationResults& results, Output& out, std::FILE* err, PdfFile* pdf) {
   bool all_printed = true;
   std::string text;
   std::string name;
@@ -70,7 +91,9 @@ bool print_forms(const char* file, int only_form, const std::string& template_di
   for (int form = 0; form < forms::kForms; ++form) {
     if (only_form >= 0 && form != only_form) continue;
     text.clear();
-    if (!forms::print_form_text(form, template_dir.c_str(), store, results, text, pdf ? &name : nullptr)) {
+    std::string_view template_text;
+    if (!package.file(forms::kFormTable[static_cast<size_t>(form)].template_file, template_text) ||
+        !forms::print_form_from_text(form, template_text, store, results, text, pdf ? &name : nullptr)) {
       std::fprintf(err, "fiscora-forms: %s: the form template %s cannot be read\n", file,
                    forms::kFormTable[static_cast<size_t>(form)].template_file);
       all_printed = false;
@@ -83,21 +106,17 @@ bool print_forms(const char* file, int only_form, const std::string& template_di
       continue;
     }
     const std::string utf8 = platform::printer_text(text);
-    std::fwrite(utf8.data(), 1, utf8.size(), out);
+    if (!out.write(utf8.data(), utf8.size())) break;
   }
   return all_printed;
 }
 
-std::string temporary_root() {
-  const char* tmp = std::getenv("TMPDIR");
-  return (tmp && *tmp) ? tmp : "/tmp";
-}
-
-// The five section definition files from the unpacked package.
-void load_definitions(store::FieldStore& store, const std::string& directory) {
+// The five section definition files from the package. A file it does not
+// carry leaves that section without pages, as in the screen program.
+void load_definitions(store::FieldStore& store, const FormPackage& package) {
   for (int section = 0; section < store::kSections; ++section) {
-    const std::string path = directory + "/" + app::kSectionFiles[section];
-    (void)store::load_section_definition_file(store, path.c_str(), section);
+    std::string_view text;
+    if (package.file(app::kSectionFiles[section], text)) (void)store::load_section_definition_text(store, text, section);
   }
 }
 
@@ -117,6 +136,7 @@ struct FileProblem {
   size_t listed = 0;  // listing bytes before the message
   const char* file = nullptr;
   const char* problem = nullptr;
+  bool unreadable = false;  // the file cannot be read: the problem is the reason
 };
 
 // What one chunk of files gave.
@@ -148,116 +168,26 @@ struct ChunkOutput {
   }
 };
 
-// The copy blocks that reading a return data text can have written, found
-// again from the text: the reader stores a value only for a line piece
-// that begins with three number words (person, copy, field), on the page
-// named by an earlier piece that begins with two (section, page). Every
-// block it wrote is thus among the pages named at the start of any line
-// crossed with the persons and copies named at the start of any line.
-// Those blocks are cleared for the next return instead of the whole store.
-//
-// Only line starts matter: the pieces after the first of a long line are
-// never read as lines. A piece holds at most kReturnLineChars characters
-// and ends at a NUL as the reader sees it, so the words are read within
-// that many characters and a NUL ends them. A word the reader takes is
-// blanks, digits and then a blank or the piece's end; here any character
-// but a digit may end the last word read, so that every word the reader
-// takes is taken with the same value (a superset of blocks is harmless).
-class WrittenBlocks {
- public:
-  void note(std::string_view file_text) {
-    const char* const text_end = file_text.data() + file_text.size();
-    for (const char* line = file_text.data(); line < text_end;) {
-      const char* const piece_end = line + std::min<ptrdiff_t>(text_end - line, store::kReturnLineChars);
-      int numbers[3] = {};
-      const char* p = line;
-      int count = written_numbers(line, piece_end, numbers, p);
-      if (count < 0) count = number_words(line, piece_end, numbers, p);
-      if (count >= 2 && numbers[0] < store::kSections && numbers[1] < store::kPagesPerSection[numbers[0]]) {
-        pages_[numbers[0]][numbers[1]] = true;
-        any_ = true;
-      }
-      if (count == 3 && numbers[0] < kMostPersons && numbers[1] < kMostCopies) {
-        blocks_[numbers[0]][numbers[1]] = true;
-      }
-      const void* feed = std::memchr(p, '\n', static_cast<size_t>(text_end - p));
-      line = feed == nullptr ? text_end : static_cast<const char*>(feed) + 1;
-    }
+constexpr const char* kNotAReturn = "not a FISCORA 92 return data file";
+
+void report_problem(std::FILE* err, const char* file, const char* problem, bool unreadable) {
+  if (unreadable) {
+    std::fprintf(err, "fiscora-forms: %s: cannot be read: %s\n", file, problem);
+  } else {
+    std::fprintf(err, "fiscora-forms: %s: %s\n", file, problem);
   }
+}
 
-  // Clears the blocks noted since the last clearing.
-  void clear(store::FieldStore& store) {
-    if (!any_) return;
-    for (int s = 0; s < store::kSections; ++s) {
-      uint8_t* const values = store.buffer(s);
-      for (int p = 0; p < store::kPagesPerSection[s]; ++p) {
-        if (!pages_[s][p]) continue;
-        pages_[s][p] = false;
-        for (int q = 0; q < store::kPersonsPerSection[s]; ++q) {
-          for (int k = 0; k < store::kCopiesPerSection[s]; ++k) {
-            if (!blocks_[q][k]) continue;
-            const int at = p * store::page_block_bytes(s) + q * store::kPersonStride + k * store::kCopyBlockBytes;
-            std::memset(values + at, 0, store::kCopyBlockBytes);
-          }
-        }
-      }
-    }
-    for (auto& row : blocks_) std::fill(std::begin(row), std::end(row), false);
-    any_ = false;
-  }
-
- private:
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-  // The numbers at the start of a line laid out as the writer does ("%3d"
-  // each, every coordinate below 100), with `p` after them; -1 for a line
-  // that the word by word reading must take because it could read more
-  // or other numbers.
-  static int written_numbers(const char* line, const char* piece_end, int* numbers, const char*& p) {
-    int count = 0;
-    for (const char* group = line; count < 3 && piece_end - group >= 3; group += 3, ++count) {
-      if (group[0] != ' ' || !is_digit(group[2]) || !(group[1] == ' ' || is_digit(group[1]))) break;
-      numbers[count] = group[1] == ' ' ? group[2] - '0' : (group[1] - '0') * 10 + (group[2] - '0');
-    }
-    p = line + 3 * count;
-    if (p < piece_end && (is_digit(*p) || (count < 3 && *p == ' '))) return -1;
-    return count;
-  }
-
-  // Up to three number words at the start of a line, with `p` after them.
-  static int number_words(const char* line, const char* piece_end, int* numbers, const char*& p) {
-    int count = 0;
-    p = line;
-    while (count < 3) {
-      while (p < piece_end && *p == ' ') ++p;
-      if (p == piece_end || !is_digit(*p)) break;
-      int value = 0;
-      for (; p < piece_end && is_digit(*p); ++p) value = std::min(value * 10 + (*p - '0'), 32767);
-      numbers[count++] = value;
-      if (p == piece_end || *p != ' ') break;
-    }
-    return count;
-  }
-
-  static constexpr int kMostPersons = 2;
-  static constexpr int kMostCopies = 14;
-  static_assert(*std::max_element(store::kPersonsPerSection.begin(), store::kPersonsPerSection.end()) ==
-                    kMostPersons &&
-                *std::max_element(store::kCopiesPerSection.begin(), store::kCopiesPerSection.end()) == kMostCopies);
-
-  bool pages_[store::kSections][store::kMaxPages]{};
-  bool blocks_[kMostPersons][kMostCopies]{};
-  bool any_ = false;
-};
-
-// One thread's store, results and text buffer.
+// One thread's store, results and file buffer.
 struct ReturnWorker {
   std::unique_ptr<store::FieldStore> store;
   std::unique_ptr<tax::ComputationResults> results = std::make_unique<tax::ComputationResults>();
-  std::string text;
+  std::unique_ptr<FieldSlots> slots;
+  ReturnFileReader reader;
   WrittenBlocks written;
 
-  explicit ReturnWorker(const store::FieldStore& defined) : store(std::make_unique<store::FieldStore>(defined)) {
+  explicit ReturnWorker(const store::FieldStore& defined)
+      : store(std::make_unique<store::FieldStore>(defined)), slots(std::make_unique<FieldSlots>(defined)) {
     store->clear_values();
   }
 
@@ -265,11 +195,15 @@ struct ReturnWorker {
   // the store, which holds only the page definitions, and computes it.
   // Returns nullptr, or what is wrong with the file.
   const char* compute(const char* file) {
-    if (store::read_file_text(file, text, kMaxReturnFileBytes) != 0) return "cannot be read";
+    std::string_view text;
+    if (const char* reason = reader.read(file, text)) return reason;
     written.clear(*store);  // the store as empty as clear_values leaves it
-    const bool accepted = store::read_return_data(*store, text, nullptr).accepted;
-    written.note(text);
-    if (!accepted) return "not a FISCORA 92 return data file";
+    if (!read_written_return(*store, *slots, text, written)) {
+      written.clear(*store);
+      const bool accepted = store::read_return_data(*store, text, nullptr).accepted;
+      written.note(text);
+      if (!accepted) return kNotAReturn;
+    }
     *results = tax::ComputationResults{};
     tax::compute_all(*store, *results);
     return nullptr;
@@ -285,7 +219,7 @@ struct ReturnWorker {
         return;
       }
       if (const char* problem = compute(files[i])) {
-        out.problems.push_back({out.used, files[i], problem});
+        out.problems.push_back({out.used, files[i], problem, problem != kNotAReturn});
         continue;
       }
       out.add_lines(*results, files[i]);
@@ -294,15 +228,15 @@ struct ReturnWorker {
 };
 
 // Writes a chunk's listing and messages in their order. Returns 1 when a
-// file could not be done, else 0.
-int write_chunk(const ChunkOutput& chunk, std::FILE* out, std::FILE* err) {
+// file could not be done or the output failed, else 0.
+int write_chunk(const ChunkOutput& chunk, Output& out, std::FILE* err) {
   size_t written = 0;
   for (const FileProblem& p : chunk.problems) {
-    if (p.listed > written) std::fwrite(chunk.listing.get() + written, 1, p.listed - written, out);
+    if (!out.write(chunk.listing.get() + written, p.listed - written)) return 1;
     written = p.listed;
-    std::fprintf(err, "fiscora-forms: %s: %s\n", p.file, p.problem);
+    report_problem(err, p.file, p.problem, p.unreadable);
   }
-  if (chunk.used > written) std::fwrite(chunk.listing.get() + written, 1, chunk.used - written, out);
+  if (!out.write(chunk.listing.get() + written, chunk.used - written)) return 1;
   return chunk.problems.empty() ? 0 : 1;
 }
 
@@ -339,7 +273,7 @@ class ChunkQueue {
 
   // The writing thread: waits for the chunks in order and writes them.
   // Returns the exit status so far, or 128 + the signal for a stop.
-  int write_all(std::FILE* out, std::FILE* err) {
+  int write_all(Output& out, std::FILE* err) {
     int status = 0;
     for (int chunk = 0; chunk < chunks_; ++chunk) {
       const int slot = chunk % kChunkSlots;
@@ -350,6 +284,10 @@ class ChunkQueue {
       if (slots_[slot].stop_signal != 0) {
         stop();
         return 128 + slots_[slot].stop_signal;
+      }
+      if (out.failed()) {
+        stop();
+        return 1;
       }
       pthread_mutex_lock(&mutex_);
       done_[slot] = false;
@@ -387,23 +325,27 @@ struct ThreadStart {
 
 void* compute_thread(void* arg) {
   const ThreadStart* start = static_cast<const ThreadStart*>(arg);
+  // The return files this thread opens and closes go into a table of its
+  // own, so that the threads do not take turns at the shared one.
+  (void)platform::use_own_descriptor_table();
   start->queue->compute(*start->worker);
   return nullptr;
 }
 
 // The forms of every file, file after file.
-int print_returns(const std::vector<const char*>& files, int only_form, const std::string& template_dir,
-                  const store::FieldStore& defined, std::FILE* out, std::FILE* err, PdfFile* pdf) {
+int print_returns(const std::vector<const char*>& files, int only_form, const FormPackage& package,
+                  const store::FieldStore& defined, Output& out, std::FILE* err, PdfFile* pdf) {
   ReturnWorker worker(defined);
   int status = 0;
   for (const char* file : files) {
     if (const int signal_number = platform::stop_requested()) return 128 + signal_number;
     if (const char* problem = worker.compute(file)) {
-      std::fprintf(err, "fiscora-forms: %s: %s\n", file, problem);
+      report_problem(err, file, problem, problem != kNotAReturn);
       status = 1;
       continue;
     }
-    if (!print_forms(file, only_form, template_dir, *worker.store, *worker.results, out, err, pdf)) status = 1;
+    if (!print_forms(file, only_form, package, *worker.store, *worker.results, out, err, pdf)) status = 1;
+    if (out.failed()) return 1;
   }
   return status;
 }
@@ -419,7 +361,7 @@ int available_processors() {
 
 // The files chunk after chunk in this thread.
 int run_returns_here(const std::vector<const char*>& files, int chunks, const store::FieldStore& defined,
-                     std::FILE* out, std::FILE* err) {
+                     Output& out, std::FILE* err) {
   ReturnWorker worker(defined);
   ChunkOutput output;
   int status = 0;
@@ -427,13 +369,14 @@ int run_returns_here(const std::vector<const char*>& files, int chunks, const st
     worker.run_chunk(files, chunk, output);
     status |= write_chunk(output, out, err);
     if (output.stop_signal != 0) return 128 + output.stop_signal;
+    if (out.failed()) return 1;
   }
   return status;
 }
 
 // All files: in this thread when they make one chunk or there is one
 // processor, else by up to kMostThreads threads while this one writes.
-int run_returns(const std::vector<const char*>& files, const store::FieldStore& defined, std::FILE* out,
+int run_returns(const std::vector<const char*>& files, const store::FieldStore& defined, Output& out,
                 std::FILE* err) {
   const int chunks = static_cast<int>((files.size() + kFilesPerChunk - 1) / kFilesPerChunk);
   const int threads = std::min({kMostThreads, available_processors(), chunks});
@@ -460,32 +403,52 @@ int run_returns(const std::vector<const char*>& files, const store::FieldStore& 
 
 }  // namespace
 
-UnpackedPackage::~UnpackedPackage() {
-  if (directory_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(directory_, ec);
+bool FormPackage::open(const std::string& path, std::string& error) {
+  image_.clear();
+  *contents_ = pak::PackageContents{};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    error = path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode) || static_cast<size_t>(info.st_size) > kMaxPackageBytes) {
+    ::close(fd);
+    error = path + (S_ISREG(info.st_mode) ? ": too large for a form package" : ": not a regular file");
+    return false;
+  }
+  image_.resize(static_cast<size_t>(info.st_size));
+  size_t got = 0;
+  while (got < image_.size()) {
+    const ssize_t n = ::read(fd, image_.data() + got, image_.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  const int read_error = errno;
+  ::close(fd);
+  if (got < image_.size()) {
+    error = path + ": " + (got > 0 || read_error == 0 ? "cut short while read" : std::strerror(read_error));
+    return false;
+  }
+  const pak::ReadOutcome outcome = pak::read_package(image_, *contents_);
+  if (outcome != pak::ReadOutcome::kOk) {
+    error = path + ": " + pak::describe(outcome);
+    return false;
+  }
+  if (!pak::password_opens(*contents_, app::kPackagePassword)) {
+    *contents_ = pak::PackageContents{};
+    error = path + ": the form package does not open with this program's password";
+    return false;
+  }
+  return true;
 }
 
-bool UnpackedPackage::unpack(const std::string& package, std::string& error) {
-  std::string pattern = temporary_root() + "/fiscora-forms-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!::mkdtemp(buffer.data())) {
-    error = std::string("cannot make a temporary directory: ") + std::strerror(errno);
-    return false;
-  }
-  directory_ = buffer.data();
-  const std::vector<std::string> args{app::kFormPackage, std::string("-s") + app::kPackagePassword, "-o"};
-  const platform::ChildResult child =
-      platform::run_child_process(package, args, directory_ + "/package.log", directory_);
-  if (!child.started) {
-    error = package + ": " + child.error;
-    return false;
-  }
-  if (child.exit_status != 0) {
-    error = package + ": the form package failed (exit status " + std::to_string(child.exit_status) + ")";
-    return false;
-  }
+bool FormPackage::file(std::string_view name, std::string_view& text) const {
+  const pak::PackageEntry* entry = pak::find_entry(*contents_, name);
+  if (entry == nullptr) return false;
+  text = entry->bytes;
   return true;
 }
 
@@ -537,14 +500,14 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   }
 
   const platform::PackageFound found = platform::find_form_package(platform::running_program_lookup(false));
-  UnpackedPackage package;
+  if (found.path.empty()) {
+    std::fprintf(err, "fiscora-forms: %s\n", platform::describe_missing_package(found).c_str());
+    return 1;
+  }
+  auto package = std::make_unique<FormPackage>();
   std::string error;
-  // The package runs inside its directory: a relative name must be made whole first.
-  std::error_code ec;
-  const fs::path whole = found.path.empty() ? fs::path() : fs::absolute(found.path, ec);
-  if (found.path.empty() || !package.unpack(ec ? found.path : whole.string(), error)) {
-    std::fprintf(err, "fiscora-forms: %s\n",
-                 found.path.empty() ? platform::describe_missing_package(found).c_str() : error.c_str());
+  if (!package->open(found.path, error)) {
+    std::fprintf(err, "fiscora-forms: %s\n", error.c_str());
     return 1;
   }
 
@@ -557,17 +520,32 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     }
   }
   auto store = std::make_unique<store::FieldStore>();
-  load_definitions(*store, package.directory());
-  int status = values ? run_returns(files, *store, out, err)
-                      : print_returns(files, only_form, package.directory(), *store, out, err, pdf.get());
-  if (status >= 128) return status;
-  if (pdf != nullptr && !pdf->commit(error)) {
-    std::fprintf(err, "fiscora-forms: %s\n", error.c_str());
-    return 1;
+  load_definitions(*store, *package);
+  Output output{out};
+  int status = values ? run_returns(files, *store, output, err)
+                      : print_returns(files, only_form, *package, *store, output, err, pdf.get());
+  if (pdf != nullptr) {
+    if (status >= 128) return status;  // the PDF is not complete: it is not kept
+    if (!pdf->commit(error)) {
+      std::fprintf(err, "fiscora-forms: %s\n", error.c_str());
+      return 1;
+    }
   }
-  if (std::fflush(out) != 0) {
-    std::fprintf(err, "fiscora-forms: cannot write the output: %s\n", std::strerror(errno));
-    return 1;
+  if (!output.failed() && std::fflush(out) != 0) output.error = errno != 0 ? errno : EIO;
+  if (output.failed()) {
+    report_output_failure(err, output.error);
+    return status >= 128 ? status : 1;
+  }
+  return status;
+}
+
+int close_output(std::FILE* out, std::FILE* err, int status) {
+  // A failed write has been reported already; the close then fails again.
+  const bool reported = std::ferror(out) != 0;
+  errno = 0;
+  if (std::fclose(out) != 0 && !reported) {
+    report_output_failure(err, errno != 0 ? errno : EIO);
+    return status >= 128 ? status : 1;
   }
   return status;
 }

@@ -34,6 +34,8 @@ std::string file_name_of(const std::string& path) {
 
 PdfFile::PdfFile(std::string path, std::FILE* out) : path_(std::move(path)), out_(out) {}
 
+std::string PdfFile::shown_name() const { return path_ == "-" ? std::string("standard output") : path_; }
+
 PdfFile::~PdfFile() {
   writer_.reset();
   remove_temporary();
@@ -56,7 +58,7 @@ bool PdfFile::open(std::string& error) {
     std::string pattern = directory_of(path_) + "/." + file_name_of(path_) + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-      error = path_ + ": " + std::strerror(errno);
+      error = shown_name() + ": " + std::strerror(errno);
       return false;
     }
     temporary_ = pattern;
@@ -66,7 +68,7 @@ bool PdfFile::open(std::string& error) {
     (void)::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
-      error = path_ + ": " + std::strerror(errno);
+      error = shown_name() + ": " + std::strerror(errno);
       ::close(fd);
       remove_temporary();
       return false;
@@ -83,7 +85,7 @@ bool PdfFile::open(std::string& error) {
       },
       platform::PdfDocumentInfo{});
   if (!writer_->ok()) {
-    error = path_ + ": " + writer_->error();
+    error = shown_name() + ": " + writer_->error();
     writer_.reset();
     remove_temporary();
     return false;
@@ -102,7 +104,7 @@ void PdfFile::add_printout(int form_index, std::string_view cp437, std::string_v
 
 bool PdfFile::commit(std::string& error) {
   if (writer_ == nullptr) {
-    error = path_ + ": the PDF was not begun";
+    error = shown_name() + ": the PDF was not begun";
     return false;
   }
   platform::PdfDocumentInfo info;
@@ -144,9 +146,9 @@ bool PdfFile::commit(std::string& error) {
   if (written) return true;
   remove_temporary();
   if (!finished && !write_failed_) {
-    error = path_ + ": " + why;
+    error = shown_name() + ": " + why;
   } else {
-    error = path_ + ": cannot write the PDF: " + std::strerror(saved_errno != 0 ? saved_errno : EIO);
+    error = shown_name() + ": cannot write the PDF: " + std::strerror(saved_errno != 0 ? saved_errno : EIO);
   }
   return false;
 }

@@ -33,6 +33,8 @@ class PdfFile {
 
  private:
   void remove_temporary();
+  // The PDF's name in messages.
+  std::string shown_name() const;
 
   std::string path_;
   std::FILE* out_;

@@ -6,5 +6,6 @@
 
 int main(int argc, char** argv) {
   fiscora::platform::watch_stop_signals();
-  return fiscora::batch::run_forms_batch(argc, argv, stdout, stderr);
+  const int status = fiscora::batch::run_forms_batch(argc, argv, stdout, stderr);
+  return fiscora::batch::close_output(stdout, stderr, status);
 }

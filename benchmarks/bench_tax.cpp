@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "batch/return_text_reader.h"
 #include "store/field_store.h"
 #include "store/return_file_format.h"
 #include "tax/amount.h"
@@ -17,6 +18,7 @@ namespace {
 using fiscora::store::FieldStore;
 namespace store = fiscora::store;
 namespace tax = fiscora::tax;
+namespace batch = fiscora::batch;
 
 constexpr int kFields = 22;
 constexpr int kLength = 12;
@@ -118,20 +120,22 @@ void BM_TenThousandReturns(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandReturns)->Unit(benchmark::kMillisecond);
 
+// The joint return of the batch measurement.
+const char kJointReturn[] =
+    "FSCORA92\r\n  0  0\r\n  0  0  0 Carl\r\n  0  0  2 Diaz\r\n  0  0  3 111-22-3333\r\n  0  0  4 Dana\r\n"
+    "  0  0  6 Diaz\r\n  0  0  7 444-55-6666\r\n^\r\n  0  1\r\n  0  0  1 X\r\n^\r\n  0  2\r\n  0  0  0 X\r\n"
+    "  0  0  1 X\r\n  0  0  2 Eve Diaz\r\n  0  0  5 Daughter\r\n  0  0  6 12\r\n^\r\n  1  0\r\n"
+    "  0  0  2 8,000.00\r\n  0  0  3 60,000.00\r\n  1  0  2 3,000.00\r\n  1  0  3 30,000.00\r\n^\r\n  2  0\r\n"
+    "  0  0  0 100 sh XYZ\r\n  0  0  3 5,000.00\r\n  0  0  6 7,000.00\r\n^\r\n  2  2\r\n  0  0  0 Land\r\n"
+    "  0  0  3 40,000.00\r\n  0  0  6 10,000.00\r\n^\r\n  3  1\r\n  0  0 16 5,000.00\r\n^\r\n  3  2\r\n"
+    "  0  0 16 4,000.00\r\n^\r\n  3  4\r\n  0  0 16 9,000.00\r\n^\r\n  3  6\r\n  0  0 16 1,000.00\r\n^\r\n";
+
 // What fiscora-forms --values does per return once the file's text is
 // read: the store cleared, the text read into it, stages 0 to 4 and the
 // results listing. Argument 0: the joint return of the batch measurement
 // (wages, a short and a long sale, four Schedule A pages); 1: the store
 // with every copy of every page filled, as saved by the program.
 void BM_ReturnFromText(benchmark::State& state) {
-  static const char kJointReturn[] =
-      "FSCORA92\r\n  0  0\r\n  0  0  0 Carl\r\n  0  0  2 Diaz\r\n  0  0  3 111-22-3333\r\n  0  0  4 Dana\r\n"
-      "  0  0  6 Diaz\r\n  0  0  7 444-55-6666\r\n^\r\n  0  1\r\n  0  0  1 X\r\n^\r\n  0  2\r\n  0  0  0 X\r\n"
-      "  0  0  1 X\r\n  0  0  2 Eve Diaz\r\n  0  0  5 Daughter\r\n  0  0  6 12\r\n^\r\n  1  0\r\n"
-      "  0  0  2 8,000.00\r\n  0  0  3 60,000.00\r\n  1  0  2 3,000.00\r\n  1  0  3 30,000.00\r\n^\r\n  2  0\r\n"
-      "  0  0  0 100 sh XYZ\r\n  0  0  3 5,000.00\r\n  0  0  6 7,000.00\r\n^\r\n  2  2\r\n  0  0  0 Land\r\n"
-      "  0  0  3 40,000.00\r\n  0  0  6 10,000.00\r\n^\r\n  3  1\r\n  0  0 16 5,000.00\r\n^\r\n  3  2\r\n"
-      "  0  0 16 4,000.00\r\n^\r\n  3  4\r\n  0  0 16 9,000.00\r\n^\r\n  3  6\r\n  0  0 16 1,000.00\r\n^\r\n";
   const auto filled = filled_store();
   std::string text = kJointReturn;
   if (state.range(0) == 1) store::write_return_data(*filled, text);
@@ -148,5 +152,30 @@ void BM_ReturnFromText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReturnFromText)->Arg(0)->Arg(1);
+
+// The same as fiscora-forms --values does it: the text read by the short
+// path for texts laid out as the program writes them, and only the slots it
+// filled cleared for the next return. (The filled store's text has more
+// lines than a return data file holds and goes the general way.)
+void BM_ReturnFromTextBatch(benchmark::State& state) {
+  const std::string text = kJointReturn;
+  auto s = std::make_unique<FieldStore>();
+  define_pages(*s);
+  const auto slots = std::make_unique<batch::FieldSlots>(*s);
+  auto written = std::make_unique<batch::WrittenBlocks>();
+  auto results = std::make_unique<tax::ComputationResults>();
+  static char out[65536];
+  for (auto _ : state) {
+    written->clear(*s);
+    if (!batch::read_written_return(*s, *slots, text, *written)) {
+      state.SkipWithError("the text is not laid out as the program writes it");
+      break;
+    }
+    *results = tax::ComputationResults{};
+    tax::compute_all(*s, *results);
+    benchmark::DoNotOptimize(tax::write_result_lines(*results, "returns/r00001.dat", out, sizeof out));
+  }
+}
+BENCHMARK(BM_ReturnFromTextBatch);
 
 }  // namespace

@@ -47,4 +47,13 @@ bool print_form_text(int form_index, const char* template_dir, const store::Fiel
   return true;
 }
 
+bool print_form_from_text(int form_index, std::string_view template_text, const store::FieldStore& store,
+                          const tax::ComputationResults& results, std::string& out, std::string* name) {
+  FilledForm form;
+  if (fill_form_from_text(form_index, template_text, store, results, form) != 0) return false;
+  append_form_printout(form.lines, heading_start(form_index), out);
+  if (name != nullptr) *name = name_on_form(form_index, form.lines);
+  return true;
+}
+
 }  // namespace fiscora::forms

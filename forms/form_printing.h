@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "forms/template_buffer.h"
 #include "store/field_store.h"
@@ -33,5 +34,9 @@ void append_form_printout(const TemplateBuffer& buffer, int heading_start, std::
 // form shows it (see printout_title.h).
 bool print_form_text(int form_index, const char* template_dir, const store::FieldStore& store,
                      const tax::ComputationResults& results, std::string& out, std::string* name = nullptr);
+
+// The same with the template's text already in memory.
+bool print_form_from_text(int form_index, std::string_view template_text, const store::FieldStore& store,
+                          const tax::ComputationResults& results, std::string& out, std::string* name = nullptr);
 
 }  // namespace fiscora::forms

@@ -37,3 +37,17 @@ int load_form(int form_index, const char* template_dir, const store::FieldStore&
 }
 
 }  // namespace fiscora::forms
+
+namespace fiscora::forms {
+
+int fill_form_from_text(int form_index, std::string_view template_text, const store::FieldStore& store,
+                        const tax::ComputationResults& results, FilledForm& form) {
+  form.lines.clear();
+  form.highlights.clear();
+  if (form_index < 0 || form_index >= kForms) return -1;
+  load_template_text(template_text, form.lines);
+  kFormTable[static_cast<size_t>(form_index)].fill_in(store, results, form.lines, form.highlights);
+  return 0;
+}
+
+}  // namespace fiscora::forms

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "forms/highlight_table.h"
 #include "forms/template_buffer.h"
@@ -41,5 +42,10 @@ int heading_start(int form_index);
 // opened, which leaves the form empty (no lines, no highlights).
 int load_form(int form_index, const char* template_dir, const store::FieldStore& store,
               const tax::ComputationResults& results, FilledForm& form);
+
+// The same with the template's text already in memory. -1 only when there
+// is no such form.
+int fill_form_from_text(int form_index, std::string_view template_text, const store::FieldStore& store,
+                        const tax::ComputationResults& results, FilledForm& form);
 
 }  // namespace fiscora::forms

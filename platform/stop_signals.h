@@ -1,6 +1,6 @@
 // Stop requests for programs without a terminal: Ctrl+C, SIGTERM and a
 // hangup only set a flag that the program looks at between steps, and a
-// closed output pipe is an ordinary write error.
+// closed output pipe or a file size limit is an ordinary write error.
 #pragma once
 
 namespace fiscora::platform {

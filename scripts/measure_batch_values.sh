@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Times `fiscora-forms --values` over many generated returns (default 10,000):
-# varied copies of the joint test return, amounts changed in every file.
+# Measures `fiscora-forms --values` over many generated returns (default
+# 10,000): varied copies of the joint test return, amounts changed in every
+# file.
 #   scripts/measure_batch_values.sh [program] [count]
+#
+# Prints, per return:
+#   - the time on all processors and on one (taskset -c 0), best of five runs,
+#     the listing written to a new file (and on one processor to /dev/null too);
+#   - the system calls (strace -c -f), all of them and those on return files,
+#     start-up included but spread over the returns;
+#   - the share of time spent waiting on kernel locks (perf), all processors;
+#   - the user-space instructions (callgrind), start-up left out: the run over
+#     CALLGRIND_COUNT returns (default 1,000) less the run over one return.
+# Tools that are not installed are skipped with a note.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-$top/build/fiscora-forms}
+program=$(realpath "${1:-$top/build/fiscora-forms}")
 count=${2:-10000}
+callgrind_count=${CALLGRIND_COUNT:-1000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -27,9 +39,77 @@ awk -v n="$count" -v dir="$work" '
   }' "$fixture"
 
 cd "$work"
-start=$(date +%s.%N)
-"$program" --values r*.dat > out.txt
-end=$(date +%s.%N)
-lines=$(wc -l < out.txt)
-awk -v s="$start" -v e="$end" -v n="$count" -v l="$lines" \
-  'BEGIN { printf "fiscora-forms --values: %d returns, %d lines in %.3f s (%.1f us per return)\n", n, l, e - s, (e - s) * 1e6 / n }'
+files=(r*.dat)
+
+# The best of five runs of "$@" over all returns, in seconds; the listing
+# goes to a new file, or where $output names.
+best_time() {
+  local best="" start end t
+  for _ in 1 2 3 4 5; do
+    rm -f out.txt  # a fresh file each time, as the first run has: no truncation timed
+    start=$(date +%s.%N)
+    "$@" "$program" --values "${files[@]}" > "${output:-out.txt}"
+    end=$(date +%s.%N)
+    t=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')
+    if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+
+lines=$(("$program" --values "${files[@]}" || true) | wc -l)
+echo "fiscora-forms --values: $count returns, $lines lines ($program)"
+all=$(best_time env)
+awk -v t="$all" -v n="$count" 'BEGIN { printf "  all processors: %.3f s, %.1f us per return\n", t, t * 1e6 / n }'
+if command -v taskset > /dev/null; then
+  one=$(best_time taskset -c 0)
+  awk -v t="$one" -v n="$count" 'BEGIN { printf "  one processor (taskset -c 0): %.3f s, %.1f us per return\n", t, t * 1e6 / n }'
+  one=$(output=/dev/null best_time taskset -c 0)
+  awk -v t="$one" -v n="$count" \
+    'BEGIN { printf "  one processor, listing to /dev/null: %.3f s, %.1f us per return\n", t, t * 1e6 / n }'
+else
+  echo "  one processor: taskset not installed"
+fi
+
+if command -v strace > /dev/null; then
+  strace -f -c -o strace.txt "$program" --values "${files[@]}" > /dev/null
+  # The summary table: calls in column 4 and the name last (errors, when
+  # shown, make the line one column longer).
+  awk -v n="$count" '
+    $1 ~ /^[0-9.]+$/ && NF >= 5 && $NF != "total" {
+      calls = $4; name = $NF; total += calls; by[name] += calls
+    }
+    END {
+      printf "  system calls: %.2f per return in all", total / n
+      split("openat open fstat newfstatat statx read close", names, " ")
+      for (i = 1; i in names; i++) if (by[names[i]] > 0) printf ", %s %.2f", names[i], by[names[i]] / n
+      printf "\n"
+      printf "  lock waits (futex): %d in all\n", by["futex"]
+    }' strace.txt
+else
+  echo "  system calls: strace not installed"
+fi
+
+# Threads waiting for one another on a kernel lock, such as the lock of a
+# descriptor table that several threads open and close files in: the share
+# of processor samples in the kernel's spin lock slow path.
+if command -v perf > /dev/null && perf record -e cpu-clock -F 10000 -g -o perf.data -- \
+    "$program" --values "${files[@]}" > /dev/null 2> /dev/null; then
+  share=$(perf report -i perf.data --stdio --no-children --sort sym 2> /dev/null |
+    awk '/queued_spin_lock_slowpath/ { gsub("%", "", $1); s += $1 } END { printf "%.2f", s }')
+  echo "  kernel lock waits (perf): ${share}% of the samples in the spin lock slow path"
+else
+  echo "  kernel lock waits: perf not usable here"
+fi
+
+if command -v valgrind > /dev/null; then
+  instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$program" --values "$@" > /dev/null 2> /dev/null
+    awk '/^(summary|totals):/ { print $2; exit }' callgrind.out
+  }
+  many=$(instructions "${files[@]:0:$callgrind_count}")
+  one=$(instructions "${files[0]}")
+  awk -v a="$many" -v b="$one" -v n="$callgrind_count" \
+    'BEGIN { printf "  instructions (callgrind): %.0f per return; start-up and one return %.0f\n", (a - b) / (n - 1), b }'
+else
+  echo "  instructions: valgrind not installed"
+fi

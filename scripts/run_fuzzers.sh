@@ -43,6 +43,7 @@ for name in pform iform cform dform tform; do
 done
 reader_corpus=$(seed return_data)
 template_corpus=$(seed template)
+package_corpus=$(seed form_package)
 
 status=0
 run() {  # run <target> <corpus> [longest input]
@@ -65,4 +66,5 @@ run definition_loader "$loader_corpus"
 run return_data "$reader_corpus"
 # A template file as long as the reader takes (310 slots of 80 bytes) and the header bytes.
 run template "$template_corpus" 25100
+run form_package "$package_corpus" 8192
 exit $status

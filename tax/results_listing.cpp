@@ -166,6 +166,26 @@ constexpr bool labels_fit() {
 static_assert(labels_fit());
 constexpr std::array<EntryLabel, kResultEntries> kLabels = make_labels();
 
+// "block\tindex\t0.00\n" of every entry: the whole line after the file
+// name for an amount of 0, most amounts of a return.
+constexpr int kZeroLineBytes = kLabelBytes + 16;
+struct ZeroLine {
+  char text[kZeroLineBytes]{};
+  int length = 0;
+};
+
+constexpr std::array<ZeroLine, kResultEntries> make_zero_lines() {
+  std::array<ZeroLine, kResultEntries> lines{};
+  for (size_t n = 0; n < lines.size(); ++n) {
+    int k = 0;
+    for (; k < kLabels[n].length; ++k) lines[n].text[k] = kLabels[n].text[k];
+    for (const char c : {'0', '.', '0', '0', '\n'}) lines[n].text[k++] = c;
+    lines[n].length = k;
+  }
+  return lines;
+}
+constexpr std::array<ZeroLine, kResultEntries> kZeroLines = make_zero_lines();
+
 // Room a line of block `block` needs: file name, block name, an index of at
 // most two digits, the value and four separators, with the closing NUL.
 constexpr int line_room(int file_name_length, int block) {
@@ -173,6 +193,7 @@ constexpr int line_room(int file_name_length, int block) {
 }
 // The fixed-size copies stay within that room.
 static_assert(line_room(0, 0) >= kLabelBytes + 1);
+static_assert(line_room(0, 0) >= kZeroLineBytes + 1);
 
 constexpr char kPairs[] =
     "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
@@ -257,9 +278,50 @@ int result_entry(const ComputationResults& results, int n, ResultEntry& out) {
   return 0;
 }
 
-int write_result_lines(const ComputationResults& results, const char* file_name, char* out, int capacity) {
-  if (file_name == nullptr) file_name = "";
-  const int name_length = static_cast<int>(std::strlen(file_name));
+namespace {
+
+// Room every line of a listing needs at most, apart from the file names.
+constexpr int labels_room() {
+  int room = 0;
+  for (int block = 0; block < kResultBlocks; ++block) room += kBlocks[block].size * line_room(0, block);
+  return room;
+}
+
+// The digits of `n` written forward at `p` (at least one); returns the end.
+char* put_digits(char* p, uint32_t n) {
+  static constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+  // The number of binary digits gives the decimal ones within one; the
+  // table settles which.
+  const int guess = ((32 - __builtin_clz(n | 1)) * 1233) >> 12;
+  const int digits = guess + ((n | 1) >= kPowers[guess] ? 1 : 0);  // 0 has one digit too
+  char* q = p + digits;
+  put_whole(q, n);
+  return p + digits;
+}
+
+// An amount as format_amount writes it, straight into a listing line with
+// room to spare; nullptr for an amount that format_amount must write (not
+// a whole number of cents, or over four billion dollars).
+char* put_listed_amount(char* p, double amount) {
+  const double cents = amount * 100.0;
+  if (!(std::fabs(cents) < 4e11)) return nullptr;  // also infinities and NaN
+  const auto whole = static_cast<long long>(cents >= 0 ? cents + 0.5 : cents - 0.5);
+  if (!(std::fabs(cents - static_cast<double>(whole)) < 0.375)) return nullptr;
+  const auto n = static_cast<uint64_t>(whole < 0 ? -whole : whole);
+  if (std::signbit(amount)) *p++ = '-';
+  p = put_digits(p, static_cast<uint32_t>(n / 100));
+  *p = '.';
+  char* q = p + 3;
+  put_pair(q, static_cast<unsigned>(n % 100));
+  return p + 3;
+}
+
+// The listing into `out`; with `kChecked`, each line first checks that its
+// room is left within `capacity` (-1 when it is not), otherwise the caller
+// has made sure that every line fits.
+template <bool kChecked>
+int list_lines(const ComputationResults& results, const char* file_name, int name_length, char* out, int capacity) {
   // A short file name and its tab, padded to one fixed-size copy.
   char name_tab[kLabelBytes]{};
   const bool short_name = name_length + 1 <= kLabelBytes;
@@ -267,20 +329,24 @@ int write_result_lines(const ComputationResults& results, const char* file_name,
     std::memcpy(name_tab, file_name, static_cast<size_t>(name_length));
     name_tab[name_length] = '\t';
   }
-  // The file name and entry n's label at `p`; returns where the value goes.
-  auto line_start = [&](char* p, int n) {
+  // The file name and its tab at `p`; returns where the label goes.
+  auto name_start = [&](char* p) {
     if (short_name) {
       std::memcpy(p, name_tab, kLabelBytes);
     } else {
       std::memcpy(p, file_name, static_cast<size_t>(name_length));
       p[name_length] = '\t';
     }
-    p += name_length + 1;
+    return p + name_length + 1;
+  };
+  // The file name and entry n's label at `p`; returns where the value goes.
+  auto line_start = [&](char* p, int n) {
+    p = name_start(p);
     const EntryLabel& label = kLabels[static_cast<size_t>(n)];
     std::memcpy(p, label.text, kLabelBytes);
     return p + label.length;
   };
-  int len = 0;
+  char* p = out;
   int n = 0;
   for (int block = 0; block < kResultBlocks; ++block) {
     const BlockInfo& info = kBlocks[block];
@@ -288,30 +354,43 @@ int write_result_lines(const ComputationResults& results, const char* file_name,
     if (info.kind == kAmountKind) {
       const double* amounts = amounts_of(results, block);
       for (int i = 0; i < info.size; ++i, ++n) {
-        if (capacity - len < room) return -1;
-        char* p = line_start(out + len, n);
-        const double amount = amounts[i];
-        if (amount == 0.0 && !std::signbit(amount)) {
-          std::memcpy(p, "0.00\n", 5);  // most amounts of a return
-          p += 5;
-        } else {
-          p += format_amount(amount, p, kResultValueBytes);
-          *p++ = '\n';
+        if (kChecked && capacity - static_cast<int>(p - out) < room) return -1;
+        uint64_t bits;
+        std::memcpy(&bits, &amounts[i], sizeof bits);
+        if (bits == 0) {  // +0.0: the whole line is one copy
+          p = name_start(p);
+          const ZeroLine& line = kZeroLines[static_cast<size_t>(n)];
+          std::memcpy(p, line.text, kZeroLineBytes);
+          p += line.length;
+          continue;
         }
-        len = static_cast<int>(p - out);
+        p = line_start(p, n);
+        char* end = kChecked ? nullptr : put_listed_amount(p, amounts[i]);
+        p = end != nullptr ? end : p + format_amount(amounts[i], p, kResultValueBytes);
+        *p++ = '\n';
       }
       continue;
     }
     for (int i = 0; i < info.size; ++i, ++n) {
-      if (capacity - len < room) return -1;
-      char* p = line_start(out + len, n);
+      if (kChecked && capacity - static_cast<int>(p - out) < room) return -1;
+      p = line_start(p, n);
       p += format_value(results, block, i, p, kResultValueBytes);
       *p++ = '\n';
-      len = static_cast<int>(p - out);
     }
   }
-  out[len] = '\0';
-  return len;
+  *p = '\0';
+  return static_cast<int>(p - out);
+}
+
+}  // namespace
+
+int write_result_lines(const ComputationResults& results, const char* file_name, char* out, int capacity) {
+  if (file_name == nullptr) file_name = "";
+  const int name_length = static_cast<int>(std::strlen(file_name));
+  // Room for the longest listing: no line needs to look.
+  const long long most = static_cast<long long>(kResultEntries) * name_length + labels_room() + 1;
+  if (capacity >= most) return list_lines<false>(results, file_name, name_length, out, capacity);
+  return list_lines<true>(results, file_name, name_length, out, capacity);
 }
 
 }  // namespace fiscora::tax

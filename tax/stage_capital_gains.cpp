@@ -58,6 +58,11 @@ void compute_capital_gains(const store::FieldStore& store, ComputationResults& r
     const Column sales_prices = in.column(page, 0, kSalesField);
     const Column costs = in.column(page, 0, kCostField);
     for (int copy = 0; copy < kCopies; ++copy) {
+      // A row with nothing entered adds nothing: every sum here began at
+      // +0, so adding +0 leaves it as it is.
+      if (descriptions.empty(copy) && withheld_amounts.empty(copy) && sales_prices.empty(copy) && costs.empty(copy)) {
+        continue;
+      }
       if (!descriptions.empty(copy)) ++described_rows[page];
       const double withheld = withheld_amounts.amount(copy);
       results.tax_lines[tax_line::tax_withheld] += withheld;

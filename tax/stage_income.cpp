@@ -79,6 +79,13 @@ void compute_income(const store::FieldStore& store, ComputationResults& results)
         col[field] = in.column(page, person, field);
       }
       for (int copy = 0; copy < kCopies; ++copy) {
+        // A copy with nothing entered adds nothing: every sum here began at
+        // +0, so adding +0 leaves it as it is, and no mark is set.
+        bool entered = false;
+        for (int field = kPageFields[page].first; field <= kPageFields[page].last && !entered; ++field) {
+          entered = !col[field].empty(copy);
+        }
+        if (!entered) continue;
         switch (page) {
           case kWagesPage:
             for (const auto& statement : kWageStatements) {

@@ -1,15 +1,14 @@
 // Form package: a self-extracting archive program. The generator
 // (form_package_generate.cpp) turns a list of data files into a C++ source
-// holding their names and bytes plus a main() that hands that table to the
-// extractor (form_package_extract.cpp).
+// holding the package contents (form_package_contents.h) as one byte array
+// plus a main() that hands it to the extractor (form_package_extract.cpp).
 #pragma once
 
 #include <cstddef>
 
 namespace fiscora::pak {
 
-// One carried file. `bytes` always points at a valid array (one dummy byte
-// for an empty file); only the first `size` bytes belong to the file.
+// One file to carry: its name and `size` bytes at `bytes`.
 struct PackedFile {
   const char* name;
   const unsigned char* bytes;
@@ -21,7 +20,7 @@ inline constexpr int kMaxNameLength = 100;
 
 // Exit codes of the package program.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFileFailed = 1;  // a file was skipped or could not be written
+inline constexpr int kExitFileFailed = 1;  // a file could not be written, or the package is damaged
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitPassword = 3;    // password missing or wrong
 
@@ -45,9 +44,10 @@ constexpr bool name_ok(const char* name) {
 // SHA-256 of `len` bytes at `data`, as 64 lower-case hex digits plus NUL.
 void sha256_hex(const unsigned char* data, std::size_t len, char out[65]);
 
-// Runs the package program: parses argv, checks the password against
-// `password_sha256` (lower-case hex) and writes the files into the current
-// directory. Returns the process exit code.
-int run(int argc, char** argv, const PackedFile* files, int count, const char* password_sha256);
+// Runs the package program over its contents, the `size` bytes at
+// `image`: parses argv, checks the password against the one the contents
+// hold and writes the files into the current directory. Returns the process
+// exit code.
+int run(int argc, char** argv, const unsigned char* image, std::size_t size);
 
 }  // namespace fiscora::pak

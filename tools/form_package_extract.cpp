@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "tools/form_package.h"
+#include "tools/form_package_contents.h"
 
 namespace fiscora::pak {
 namespace {
@@ -64,7 +65,16 @@ Placed place(const char* tmp, const char* name, bool overwrite) {
 }
 
 // Writes one file; returns true when it is in place. Reports on stderr.
-bool extract_one(const char* prog, const PackedFile& file, bool overwrite, mode_t mode) {
+bool extract_one(const char* prog, const PackageEntry& entry, bool overwrite, mode_t mode) {
+  // Entry names are plain names (the reader checks them) of at most
+  // kMaxNameLength characters.
+  char name[kMaxNameLength + 1] = {};
+  std::memcpy(name, entry.name.data(), entry.name.size());
+  const struct {
+    const char* name;
+    const unsigned char* bytes;
+    std::size_t size;
+  } file{name, reinterpret_cast<const unsigned char*>(entry.bytes.data()), entry.bytes.size()};
   if (!overwrite) {
     struct stat st;
     if (::lstat(file.name, &st) == 0) {
@@ -106,7 +116,7 @@ bool extract_one(const char* prog, const PackedFile& file, bool overwrite, mode_
 
 }  // namespace
 
-int run(int argc, char** argv, const PackedFile* files, int count, const char* password_sha256) {
+int run(int argc, char** argv, const unsigned char* image, std::size_t size) {
   const char* prog = program_name(argc, argv);
   const char* password = nullptr;
   bool overwrite = false;
@@ -132,9 +142,14 @@ int run(int argc, char** argv, const PackedFile* files, int count, const char* p
     std::fprintf(stderr, "%s: password required (-sPASSWORD)\n", prog);
     return kExitPassword;
   }
-  char digest[65];
-  sha256_hex(reinterpret_cast<const unsigned char*>(password), std::strlen(password), digest);
-  if (password_sha256 == nullptr || std::strcmp(digest, password_sha256) != 0) {
+  static PackageContents contents;
+  const ReadOutcome outcome =
+      read_package(std::string_view(reinterpret_cast<const char*>(image), image != nullptr ? size : 0), contents);
+  if (outcome != ReadOutcome::kOk) {
+    std::fprintf(stderr, "%s: %s\n", prog, describe(outcome));
+    return kExitFileFailed;
+  }
+  if (!password_opens(contents, password)) {
     std::fprintf(stderr, "%s: wrong password\n", prog);
     return kExitPassword;
   }
@@ -143,21 +158,14 @@ int run(int argc, char** argv, const PackedFile* files, int count, const char* p
   ::umask(mask);
   const mode_t mode = static_cast<mode_t>(0666) & ~mask;
 
-  if (files == nullptr || count < 0) count = 0;
-  if (count > kMaxFiles) count = kMaxFiles;
   int result = kExitOk;
-  for (int i = 0; i < count; ++i) {
-    const PackedFile& file = files[i];
-    if (!name_ok(file.name) || (file.bytes == nullptr && file.size > 0)) {
-      std::fprintf(stderr, "%s: bad entry %d in package, skipped\n", prog, i);
+  for (int i = 0; i < contents.count; ++i) {
+    const PackageEntry& entry = contents.files[static_cast<std::size_t>(i)];
+    if (!extract_one(prog, entry, overwrite, mode)) {
       result = kExitFileFailed;
       continue;
     }
-    if (!extract_one(prog, file, overwrite, mode)) {
-      result = kExitFileFailed;
-      continue;
-    }
-    std::printf("extracting: %s\n", file.name);
+    std::printf("extracting: %.*s\n", static_cast<int>(entry.name.size()), entry.name.data());
     std::fflush(stdout);
   }
   return result;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,12 +35,15 @@ struct BatchFormsTest : ::testing::Test {
     fs::create_directories(scratch / "tmp");
   }
   void TearDown() override { fs::remove_all(scratch); }
-  int run(const std::string& args) {
-    const std::string command = "cd '" + kFixtures.string() + "' && TMPDIR='" + (scratch / "tmp").string() + "' '" +
-                                kProgram.string() + "' " + args + " >'" + (scratch / "out").string() + "' 2>'" +
-                                (scratch / "err").string() + "'";
+  // Runs the program with `args`; `before` is shell text in front of it
+  // (variables, a limit), `output` where standard output goes.
+  int run(const std::string& args, const std::string& before = "", const std::string& output = "") {
+    const std::string out_path = output.empty() ? (scratch / "out").string() : output;
+    const std::string command = "cd '" + kFixtures.string() + "' && " + before + " TMPDIR='" +
+                                (scratch / "tmp").string() + "' '" + kProgram.string() + "' " + args + " >'" +
+                                out_path + "' 2>'" + (scratch / "err").string() + "'";
     const int status = std::system(command.c_str());
-    out = slurp(scratch / "out");
+    out = output.empty() ? slurp(scratch / "out") : "";
     err = slurp(scratch / "err");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -174,7 +179,7 @@ TEST_F(BatchFormsTest, ManyReturnsInFileOrderWithNothingLeftFromTheReturnBefore)
         expected_out += renamed(joint, "joint.dat", name);
         break;
       case 3:
-        expected_err += "fiscora-forms: " + name + ": cannot be read\n";  // no such file
+        expected_err += "fiscora-forms: " + name + ": cannot be read: no such file\n";
         break;
       default:
         fs::copy_file(kFixtures / "foreign.dat", name);
@@ -185,6 +190,142 @@ TEST_F(BatchFormsTest, ManyReturnsInFileOrderWithNothingLeftFromTheReturnBefore)
   EXPECT_EQ(run(args), 1);
   EXPECT_TRUE(out == expected_out) << "the listing differs from the returns listed one by one";
   EXPECT_EQ(err, expected_err);
+  EXPECT_TRUE(temporary_directory_empty());
+}
+
+// Output that cannot be written is a failure with its reason, never a
+// success: a full device, and a file size limit (the limit's signal is
+// ignored, as a shell that set the limit may have it).
+TEST_F(BatchFormsTest, OutputThatCannotBeWrittenIsReported) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::string output;
+    const char* reason;
+  } cases[] = {
+      {"/dev/full", "", "/dev/full", "No space left on device"},
+      {"a file size limit", "trap '' XFSZ; ulimit -f 64;", (scratch / "limited").string(), "File too large"},
+  };
+  std::string many = "--values";
+  for (int i = 0; i < 40; ++i) many += " joint.dat";  // some 300 KB of listing
+  for (const auto& c : cases) {
+    for (const std::string& args : {many, std::string("single.dat joint.dat full.dat")}) {
+      EXPECT_EQ(run(args, c.before, c.output), 1) << c.what << ": " << args;
+      EXPECT_EQ(err, std::string("fiscora-forms: cannot write the output: ") + c.reason + "\n") << c.what;
+    }
+  }
+  EXPECT_LE(fs::file_size(scratch / "limited"), 64u * 1024u);
+}
+
+// Why a file cannot be read, by what stands at its name.
+TEST_F(BatchFormsTest, UnreadableFilesAreReportedWithTheReason) {
+  const fs::path dir = scratch / "inputs";
+  fs::create_directories(dir / "directory");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  fs::permissions(dir / "fifo", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  std::ofstream(dir / "large.dat", std::ios::binary) << "FSCORA92\n" << std::string(1 << 20, ' ');
+  std::ofstream(dir / "empty.dat", std::ios::binary) << "";
+  std::ofstream(dir / "private.dat", std::ios::binary) << slurp(kFixtures / "single.dat");
+  fs::permissions(dir / "private.dat", fs::perms::owner_read | fs::perms::owner_write);
+  const struct {
+    std::string name;
+    std::string message;
+  } cases[] = {
+      {(dir / "missing.dat").string(), "cannot be read: no such file"},
+      {(dir / "missing/x.dat").string(), "cannot be read: no such file"},
+      {(dir / "directory").string(), "cannot be read: not a regular file"},
+      {(dir / "fifo").string(), "cannot be read: not a regular file"},
+      {"/dev/null", "cannot be read: not a regular file"},
+      {"/dev/zero", "cannot be read: not a regular file"},
+      {(dir / "large.dat").string(), "cannot be read: too large"},
+      {(dir / "empty.dat").string(), "not a FISCORA 92 return data file"},
+      {(dir / "private.dat").string(), "cannot be read: permission denied"},
+  };
+  // As root every file can be read: the program then runs as nobody.
+  const bool as_nobody = ::geteuid() == 0;
+  if (as_nobody) {
+    ASSERT_EQ(std::system("command -v setpriv >/dev/null"), 0) << "setpriv is needed as root";
+  }
+  const std::string before = as_nobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  std::string args = "--values";
+  std::string expected;
+  for (const auto& c : cases) {
+    args += " '" + c.name + "'";
+    expected += "fiscora-forms: " + c.name + ": " + c.message + "\n";
+  }
+  args += " single.dat";
+  // setpriv goes in front of the program, after the variables.
+  const std::string command = "cd '" + kFixtures.string() + "' && TMPDIR='" + (scratch / "tmp").string() + "' " +
+                              before + " '" + kProgram.string() + "' " + args + " >'" + (scratch / "out").string() +
+                              "' 2>'" + (scratch / "err").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(slurp(scratch / "err"), expected);
+  EXPECT_EQ(slurp(scratch / "out"), slurp(kFixtures / "single.values"));
+}
+
+// Killed in the middle of a long run, the program leaves nothing behind:
+// it writes no file of its own anywhere.
+TEST_F(BatchFormsTest, KilledInTheMiddleLeavesNothingBehind) {
+  const fs::path dir = scratch / "returns";
+  fs::create_directories(dir);
+  fs::copy_file(kFixtures / "joint.dat", dir / "r0.dat");
+  for (int i = 1; i < 20000; ++i) fs::create_hard_link(dir / "r0.dat", dir / ("r" + std::to_string(i) + ".dat"));
+  // The reader takes the first 100,000 bytes and then kills the program,
+  // which is held up writing the rest into the full pipe.
+  const std::string pid_file = (scratch / "pid").string();
+  const std::string killed_file = (scratch / "killed").string();
+  const std::string command = "cd '" + dir.string() + "' && TMPDIR='" + (scratch / "tmp").string() +
+                              "' sh -c 'echo $$ >\"$0\"; exec \"$1\" --values r*.dat' '" + pid_file + "' '" +
+                              kProgram.string() + "' | { head -c 100000 >/dev/null; kill -KILL $(cat '" + pid_file +
+                              "') && echo killed >'" + killed_file + "'; cat >/dev/null; }";
+  std::system(command.c_str());
+  EXPECT_EQ(slurp(killed_file), "killed\n");
+  EXPECT_TRUE(temporary_directory_empty());
+  size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().extension(), ".dat") << entry.path();
+    ++entries;
+  }
+  EXPECT_EQ(entries, 20000u);
+}
+
+// Where the form package is taken from, and packages that are refused.
+TEST_F(BatchFormsTest, FormPackageFoundInTheInstalledPlaceAndBadOnesRefused) {
+  const fs::path prefix = scratch / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share/fiscora");
+  fs::copy_file(kProgram, prefix / "bin/fiscora-forms");
+  fs::copy_file(fs::path(FISCORA_BINARY_DIR) / "form.pak", prefix / "share/fiscora/form.pak");
+  const std::string installed = "cd '" + kFixtures.string() + "' && TMPDIR='" + (scratch / "tmp").string() + "' '" +
+                                (prefix / "bin/fiscora-forms").string() + "' --values single.dat >'" +
+                                (scratch / "out").string() + "' 2>'" + (scratch / "err").string() + "'";
+  const int status = std::system(installed.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << slurp(scratch / "err");
+  EXPECT_EQ(slurp(scratch / "out"), slurp(kFixtures / "single.values"));
+
+  std::string damaged = slurp(fs::path(FISCORA_BINARY_DIR) / "form.pak");
+  const size_t mark = damaged.find("F104092.TMP");  // in the contents the package program reads
+  ASSERT_NE(mark, std::string::npos);
+  damaged[mark + 100] = static_cast<char>(damaged[mark + 100] ^ 1);
+  std::ofstream(scratch / "damaged.pak", std::ios::binary) << damaged;
+  std::ofstream(scratch / "plain.pak", std::ios::binary) << "not a package\n";
+  const struct {
+    std::string package;
+    std::string message;
+  } cases[] = {
+      {(scratch / "missing.pak").string(), "form.pak was not found"},
+      {(scratch / "plain.pak").string(), "not a form package"},
+      {(scratch / "damaged.pak").string(), "damaged"},
+      {FISCORA_BINARY_DIR "/tests/tools/fixture.pak", "does not open with this program's password"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run("--values single.dat", "FISCORA_FORM_PACKAGE='" + c.package + "'"), 1) << c.package;
+    EXPECT_EQ(out, "") << c.package;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.package << ": " << err;
+  }
   EXPECT_TRUE(temporary_directory_empty());
 }
 

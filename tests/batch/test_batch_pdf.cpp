@@ -128,10 +128,9 @@ TEST_F(BatchPdfTest, AFailingWriteLeavesNoPdf) {
   EXPECT_FALSE(fs::exists(scratch / "none"));
 
   // The disk fills up half way: a file size limit of 20 to 40 KB (blocks
-  // of 512 or 1024 bytes, as the shell counts them) lets the form package
-  // unpack its files, of at most 17 KB, but not the PDF of all four forms,
-  // of some 50 KB. An older PDF of that name stays as it was and no
-  // temporary file is left.
+  // of 512 or 1024 bytes, as the shell counts them) stops the PDF of all
+  // four forms, of some 50 KB. An older PDF of that name stays as it was
+  // and no temporary file is left.
   { std::ofstream(pdf) << "older"; }
   EXPECT_EQ(run("--pdf '" + pdf.string() + "' full.dat", "trap '' XFSZ; ulimit -f 40; "), 1);
   EXPECT_NE(err.find("out.pdf"), std::string::npos) << err;

@@ -135,6 +135,43 @@ TEST(WriteResultLines, OneTabSeparatedLinePerEntry) {
   }
 }
 
+// Amounts written straight into the lines read as format_amount writes
+// them, whatever room the buffer leaves.
+TEST(WriteResultLines, AmountsAsFormatAmountWritesThem) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0,   -0.0,      0.01,          0.05,          0.5,         0.99,          1,
+                           9.99,  10,        99.99,         100,           999.5,       1000,          52000,
+                           -3.5,  -0.004,    0.004,         0.005,         26654.5,     999999.99,     1e6,
+                           9999999.99, 42949672.95, 42949672.96, 99999999.99, 1e9, 3999999999.99, 4e9,
+                           -4e9,  1e10,      1e15,          inf,           -inf,        std::nan(""),  12.345};
+  ComputationResults r;
+  size_t count = 0;
+  for (double& v : r.income_lines) v = values[count++ % std::size(values)];
+  for (double& v : r.tax_lines) v = -values[count++ % std::size(values)];
+  static char ample[1 << 16];
+  const int length = write_result_lines(r, "a.dat", ample, sizeof ample);
+  ASSERT_GT(length, 0);
+  const std::string text(ample, static_cast<size_t>(length));
+  char expected[400];
+  for (size_t i = 0; i < r.income_lines.size(); ++i) {
+    format_amount(r.income_lines[i], expected, sizeof expected);
+    const std::string line = "\na.dat\tincome_lines\t" + std::to_string(i) + "\t" + expected + "\n";
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  for (size_t i = 0; i < r.tax_lines.size(); ++i) {
+    format_amount(r.tax_lines[i], expected, sizeof expected);
+    const std::string line = "\na.dat\ttax_lines\t" + std::to_string(i) + "\t" + expected + "\n";
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  // With just the room each line asks for, the same text.
+  for (int room = length + 1; room < length + 4000; room += 97) {
+    std::string tight(static_cast<size_t>(room), '\x7f');
+    const int n = write_result_lines(r, "a.dat", tight.data(), room);
+    if (n < 0) continue;
+    EXPECT_EQ(std::string(tight.data(), static_cast<size_t>(n)), text) << room;
+  }
+}
+
 TEST(WriteResultLines, RefusesABufferThatIsTooSmall) {
   ComputationResults r;
   char small[512];
