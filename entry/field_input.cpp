@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "entry/page_copy.h"
+#include "entry/page_printout.h"
 #include "screen/drawing.h"
 #include "screen/line_input.h"
+#include "screen/passing_message.h"
 
 namespace fiscora::entry {
 
@@ -48,6 +50,10 @@ std::string_view read_line(screen::Toolkit& tk, const FieldPlace& place) {
   return screen::line_input(tk, "", place.row, place.col, std::max(end_col, place.col), false);
 }
 
+// Says why the text just typed was refused; the next key brings the
+// page's help line back.
+void refuse(screen::Toolkit& tk, const char* reason) { screen::show_until_key(tk, reason, kHelpLine); }
+
 // Writes text at the field's place in the standard text window.
 void put_at_field(screen::Toolkit& tk, const FieldPlace& place, int offset, std::string_view text) {
   screen::set_standard_window(tk);
@@ -73,6 +79,7 @@ int input_number(screen::Toolkit& tk, FieldInputResults& results, FieldPlace pla
     text = read_line(tk, place);
     if (!text.empty() && text[0] == kEscape) return -1;
     if (only_chars(text, "0123456789")) break;
+    refuse(tk, ssn ? kRefusedSsn : kRefusedNumber);
   }
   if (!ssn) {
     copy_text(results.number, text);
@@ -97,6 +104,7 @@ int input_check(screen::Toolkit& tk, FieldInputResults& results, FieldPlace plac
     text = read_line(tk, place);
     if (!text.empty() && text[0] == kEscape) return -1;
     if (text.empty() || text == "X" || text == "x") break;
+    refuse(tk, kRefusedCheck);
   }
   copy_text(results.check, text.empty() ? "" : "X");
   put_at_field(tk, place, 0, results.check.data());
@@ -113,17 +121,19 @@ int input_amount(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& 
     copy_text(typed, read_line(tk, place));
     const std::string_view text(typed.data());
     if (!text.empty() && text[0] == kEscape) return -1;
-    if (!only_chars(text, "-0123456789.")) continue;
-    shown = format_amount(format, text);
-    if (std::fabs(format.last_amount) >= kAmountLimit) continue;
-    if (static_cast<int>(std::strlen(shown)) > length) continue;
-    break;
+    if (only_chars(text, "-0123456789.")) {
+      shown = format_amount(format, text);
+      if (std::fabs(format.last_amount) < kAmountLimit && static_cast<int>(std::strlen(shown)) <= length) break;
+    }
+    refuse(tk, kRefusedAmount);
   }
   copy_text(results.amount, shown);
   const std::string_view accepted(results.amount.data());
-  // The widest amount, 1,000,000.00 (from 999,999.995 on), starts one
-  // column left of the field: blank from there so no digit of it stays.
-  put_at_field(tk, place, -1, blanks(std::max(kAmountBlanks, place.width) + 1));
+  // Every column an amount shown before may have used, from two left of
+  // the field for a 14-character negative one, is blanked first.
+  const FieldReach reach = field_reach(store::kAmount, length);
+  put_at_field(tk, place, reach.first,
+               blanks(std::max(kAmountBlanks - reach.first, reach.last - reach.first + 1)));
   const int shift = (accepted[0] == '(' ? 12 : 11) - static_cast<int>(accepted.size());
   put_at_field(tk, place, shift, accepted);
   return 0;

@@ -23,6 +23,14 @@ inline constexpr double kAmountLimit = 1000000.0;
 // Amount input is at most this many characters long.
 inline constexpr int kAmountInputChars = 15;
 
+// Why an entry was refused, shown on the message line until the next key.
+inline constexpr const char* kRefusedAmount =
+    " An amount is digits with one point and a minus sign, less than 1,000,000 ";
+inline constexpr const char* kRefusedNegative = " Negative amounts are not taken here ";
+inline constexpr const char* kRefusedCheck = " Type X or leave the box empty ";
+inline constexpr const char* kRefusedNumber = " Only digits are taken here ";
+inline constexpr const char* kRefusedSsn = " Type the digits only, without dashes ";
+
 // The accepted texts, one per type (number and ssnumber share one), valid
 // until the next input of that type.
 struct FieldInputResults {
@@ -42,7 +50,8 @@ const char* accepted_text(const FieldInputResults& results, std::string_view typ
 // is in `results`; amounts also set the last formatted amount of `format`),
 // -1 when the user pressed Escape. Characters the type does not admit,
 // amounts of 1,000,000 or more and amounts whose display form is longer
-// than the field make the input start over. Keys typed before and during
+// than the field make the input start over, with the reason shown on the
+// message line until the next key. Keys typed before and during
 // the call are all taken as part of the entry. Runs in colour 1 on 7.
 int field_input(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& format, std::string_view type,
                 int row, int col, int length);

@@ -79,7 +79,10 @@ void page_total(screen::Toolkit& tk, const PageCopy& page, AmountFormat& format)
   tk.screen().set_background(7);
   const int row = kPageTop + page.row(total_field);
   const int col = kPageLeft + page.col(total_field);
-  put_clipped(tk, row, col, blanks(kTotalBlanks));
+  // The 12 blanks of the field, and the columns left of it that a longer
+  // total before this one may have used.
+  const FieldReach reach = total_reach();
+  put_clipped(tk, row, col + reach.first, blanks(std::max(kTotalBlanks - reach.first, reach.last - reach.first + 1)));
   put_clipped(tk, row, col + 11 - static_cast<int>(text.size()), text);
 }
 

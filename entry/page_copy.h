@@ -91,6 +91,25 @@ constexpr std::string_view blanks(int n) {
 // current colours, clipped to the window: what falls outside is dropped.
 void put_clipped(screen::Toolkit& tk, int row, int col, std::string_view text);
 
+// The columns, relative to a field's col, that its shown value can reach:
+// an amount's display form ends in the field's eleventh column (a closing
+// parenthesis in the twelfth) and may start left of the field (the
+// 12-character 1,000,000.00 one column, a 14-character negative two),
+// while the line input uses the field's own length.
+struct FieldReach {
+  int first;
+  int last;
+};
+FieldReach field_reach(int type, int length);
+// The same for a page total, whose sum can have one digit more than any
+// entry: 13 characters, two columns left of the field.
+FieldReach total_reach();
+
+// Blanks every column field f's value can reach, then shows its stored
+// value as the page shows it (nothing for the empty text and "0.00"), in
+// colour 1 on 7.
+void show_field(screen::Toolkit& tk, const PageCopy& values, int f);
+
 // Writes a field value at its place in the page area (window row
 // kPageTop + row, column kPageLeft + col), amounts right-aligned so that
 // their last digit stands in the field's eleventh column and a closing

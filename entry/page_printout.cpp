@@ -5,7 +5,6 @@
 #include <string>
 
 #include "screen/drawing.h"
-#include "screen/print_job_report.h"
 #include "screen/printer_check.h"
 
 namespace fiscora::entry {
@@ -120,9 +119,13 @@ int entry_page_printout(screen::Toolkit& tk, const PageCopy& page, const tax::Co
     out += '\n';
     if (!con.printer_write(out)) break;
   }
-  con.printer_end_job();
-  screen::report_print_job(tk);
-  help_line(tk);
+  if (screen::end_print_job(tk, kHelpLine)) {
+    help_line(tk);
+  } else {
+    tk.screen().set_background(7);
+    tk.drawing.current_text_colour = 1;
+    tk.screen().set_text_color(1);
+  }
   return 0;
 }
 

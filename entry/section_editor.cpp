@@ -11,6 +11,7 @@
 #include "entry/tab_bar.h"
 #include "screen/drawing.h"
 #include "screen/line_input.h"
+#include "screen/passing_message.h"
 #include "tax/compute_section.h"
 
 namespace fiscora::entry {
@@ -149,12 +150,24 @@ class Editor {
     }
   }
 
+  // The help line, or the first time in the run the hint in its place.
+  void show_help_line() {
+    if (screen::passing_message_active(tk_)) return;
+    if (!tk_.hints.entry_shown) {
+      tk_.hints.entry_shown = true;
+      screen::show_until_key(tk_, kEntryHint, kHelpLine, kHintMs);
+      return;
+    }
+    screen::message_line(tk_, screen::kMessageRow, kHelpLine);
+  }
+
   int field_loop(const PageCopy& values) {
     const int first = values.first();
     const int last = values.last();
     int current = -1;
+    const int help_length = static_cast<int>(std::strlen(kHelpLine));
     while (current < kNavigationNext) {
-      const int help_length = screen::message_line(tk_, screen::kMessageRow, kHelpLine);
+      show_help_line();
       if (current != -1 && current < last) ++current;
       current = field_navigation(tk_, tabs_, store_, section_, static_cast<int16_t>(values.page),
                                  static_cast<int16_t>(current));
@@ -176,11 +189,19 @@ class Editor {
     const int row = kWindowTop + kPageTop - 1 + values.row(f);
     const int col = kWindowLeft + kPageLeft - 1 + values.col(f);
     int result;
-    do {
+    for (;;) {
       result = field_input(tk_, name, row, col, values.length(f));
-    } while (result == 0 && type == store::kAmount && !accepts_negative_amounts(section_, values.page, f) &&
-             amount_format.last_amount < 0);
-    if (result != 0) return false;
+      if (result != 0 || type != store::kAmount || accepts_negative_amounts(section_, values.page, f) ||
+          amount_format.last_amount >= 0)
+        break;
+      screen::show_until_key(tk_, kRefusedNegative, kHelpLine);
+    }
+    if (result != 0) {
+      // Nothing was stored: the field shows its value again, not what the
+      // input left in its place.
+      show_field(tk_, values, f);
+      return false;
+    }
     values.set(f, accepted_text(field_input_results, name));
     field_rules(tk_, values, results_, f);
     return true;
@@ -209,7 +230,9 @@ int section_editor(screen::Toolkit& tk, store::FieldStore& store, tax::Computati
     return 0;
   }
   current_selection = section;
-  return Editor(tk, store, results, current_selection, section).run();
+  const int result = Editor(tk, store, results, current_selection, section).run();
+  screen::drop_passing_message(tk);
+  return result;
 }
 
 }  // namespace fiscora::entry

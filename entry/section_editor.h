@@ -15,6 +15,11 @@ inline constexpr const char* kStartCheckMessage =
     " You must enter SS no(s) and filing status. Press a key to continue ";
 inline constexpr const char* kAnotherCopyQuestion = " Do you need another form? (Y/N):  ";
 
+// On the message line the first time in a run that an entry page is shown,
+// until the next key or for five seconds; then the help line.
+inline constexpr const char* kEntryHint = " <F10> tabs and Main menu   <Esc> next page   <F1> print ";
+inline constexpr int kHintMs = 5000;
+
 // Where the main program goes after the editor: the main menu.
 inline constexpr int16_t kSelectionMainMenu = 6;
 

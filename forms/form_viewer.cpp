@@ -14,7 +14,7 @@
 #include "forms/printout_title.h"
 #include "screen/drawing.h"
 #include "screen/input.h"
-#include "screen/print_job_report.h"
+#include "screen/passing_message.h"
 #include "screen/printer_check.h"
 #include "tax/compute_section.h"
 
@@ -45,6 +45,7 @@ constexpr int kDownArrowRow = 24;
 constexpr int kTrackTop = 3;
 constexpr int kTrackBottom = 23;
 constexpr int kThumbStep = 20;  // lines per thumb row
+constexpr int kWheelLines = 3;  // lines per notch of the mouse wheel
 constexpr uint8_t kUpArrow = 24;
 constexpr uint8_t kDownArrow = 25;
 constexpr uint8_t kThumb = 219;
@@ -94,6 +95,8 @@ class Viewer {
     put_cell(kDownArrowRow, kDownArrow);
 
     tax::compute_all(store_, results_);
+    // Wheel turns made before the viewer opened are not its to act on.
+    (void)screen::mouse_wheel(tk_);
 
     form_index_ = 0;
     Next next = Next::kLoading;
@@ -128,8 +131,15 @@ class Viewer {
     set_colour(kFormColour);
   }
 
+  // The help line, or the first time in the run the hint in its place.
   void help_line() {
-    screen::message_line(tk_, screen::kMessageRow, kFormHelpLine);
+    if (!tk_.hints.viewer_shown) {
+      tk_.hints.viewer_shown = true;
+      screen::show_until_key(tk_, kViewerHint, kFormHelpLine, kViewerHintMs);
+    } else {
+      screen::drop_passing_message(tk_);
+      screen::message_line(tk_, screen::kMessageRow, kFormHelpLine);
+    }
     form_window();
   }
 
@@ -283,6 +293,11 @@ class Viewer {
     // repeats its action.
     screen::MouseEvent event;
     if (screen::mouse_poll(tk_, event)) mouse_ = event;
+    // The wheel scrolls three lines a notch, within the same limits.
+    if (const int notches = screen::mouse_wheel(tk_); notches != 0) {
+      top_ = std::clamp(top_ + notches * kWheelLines, 0, max_top());
+      if (top_ != before) return Next::kDrawing;
+    }
     if (mouse_.buttons == 1) {
       if (mouse_.row == 1) {
         const int j = entry::tab_at_column(entry::kFormsTabGroup, mouse_.col);
@@ -365,9 +380,11 @@ class Viewer {
       append_print_line(form_.lines, heading, line, bytes);
       if (!con.printer_write(bytes)) break;
     }
-    con.printer_end_job();
-    screen::report_print_job(tk_);
-    help_line();
+    if (screen::end_print_job(tk_, kFormHelpLine)) {
+      help_line();
+    } else {
+      form_window();
+    }
   }
 
   screen::Toolkit& tk_;
@@ -389,7 +406,9 @@ int form_viewer(screen::Toolkit& tk, const store::FieldStore& store, tax::Comput
                 int16_t& current_selection, const char* template_dir) {
   FilledForm form;
   Viewer viewer(tk, store, results, current_selection, template_dir, form);
-  return viewer.run();
+  const int result = viewer.run();
+  screen::drop_passing_message(tk);
+  return result;
 }
 
 }  // namespace fiscora::forms

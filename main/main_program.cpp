@@ -5,6 +5,7 @@
 #include "entry/section_editor.h"
 #include "forms/form_viewer.h"
 #include "main/main_screen.h"
+#include "main/settings.h"
 #include "main/startup.h"
 #include "main/work_directory.h"
 #include "screen/drawing.h"
@@ -17,10 +18,14 @@ namespace fiscora::app {
 
 namespace {
 
+constexpr char kEscapeAnswer = 27;
+
 // Hands the choice to the section editor or the form viewer until one of
 // them sends the user back to the main menu.
 void dispatch(Program& program) {
   MainState& state = program.main;
+  // Print commands write what they say into the run's private directory.
+  if (!state.work_dir.empty()) program.ui.console.set_printer_log(state.work_dir + "/" + kPrintLog);
   for (;;) {
     ++state.dispatch_count;
     if (state.current_selection >= 0 && state.current_selection < kSelectionForms) {
@@ -41,15 +46,21 @@ void wait_for_buttons_released(screen::Toolkit& tk) {
 }
 
 // Offers to save what was entered: under a new name when no file was read,
-// otherwise under the same name unless the user wants another.
-void offer_to_save(Program& program) {
+// otherwise under the same name unless the user wants another. False when
+// the user pressed Escape to go back to the main menu: nothing is saved.
+bool offer_to_save(Program& program) {
   screen::Toolkit& tk = program.ui;
   const bool file_was_read = program.main.existing_file_answer == 'y';
   const int length = screen::message_line(
       tk, screen::kMessageRow,
       file_was_read ? " Do you want to save your data under a different file name? (Y/N):   "
                     : " Do you want to save your data? (Y/N):   ");
-  const char answer = screen::yes_no_prompt(tk, screen::kMessageRow, (76 - length) / 2 + length - 1, 'y', 'y', 'n');
+  const char answer =
+      screen::yes_no_prompt(tk, screen::kMessageRow, (76 - length) / 2 + length - 1, 'y', 'y', 'n', true);
+  if (answer == kEscapeAnswer) {
+    screen::clear_line(tk, screen::kMessageRow, length);
+    return false;
+  }
   if (answer == 'y') {
     screen::clear_line(tk, screen::kMessageRow, 74);
     (void)store::save_return_data_file(tk, program.store, program.return_file, true);
@@ -57,6 +68,7 @@ void offer_to_save(Program& program) {
     screen::clear_line(tk, screen::kMessageRow, 74);
     (void)store::save_return_data_file(tk, program.store, program.return_file, false);
   }
+  return true;
 }
 
 void finish(Program& program) {
@@ -78,8 +90,8 @@ int run_program(Program& program) {
     screen::pointer_hide(tk);
     screen::set_standard_window(tk);
     if (state.current_selection == kSelectionQuit) {
-      if (state.dispatch_count != 0) offer_to_save(program);
-      break;
+      if (state.dispatch_count == 0 || offer_to_save(program)) break;
+      continue;
     }
     if (state.dispatch_count == 0 && first_time_startup(program) != 0) {
       finish(program);

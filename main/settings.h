@@ -11,6 +11,9 @@ inline constexpr const char* kFormPackage = "form.pak";
 inline constexpr const char* kPackagePassword = FISCORA_PACKAGE_PASSWORD;
 // The start-up log, in the run's working directory.
 inline constexpr const char* kStartupLog = "fscorao.tmp";
+// What print commands write to their standard output and error, in the
+// run's private directory.
+inline constexpr const char* kPrintLog = "print.log";
 
 // Section definition files, by section number.
 inline constexpr const char* kSectionFiles[5] = {"pform.tmp", "iform.tmp", "cform.tmp", "dform.tmp", "tform.tmp"};

@@ -50,20 +50,24 @@ inline constexpr uint8_t kPrinterSelected = 0x10;
 inline constexpr uint8_t kPrinterOutOfPaper = 0x20;
 inline constexpr uint8_t kPrinterNotBusy = 0x80;
 
+// How a print job ended.
+struct PrintOutcome {
+  bool failed = false;
+  // Why, when it failed: the first line the command wrote to its standard
+  // error, or its exit status, or why it could not be started. Code page
+  // 437 text, printable characters only.
+  std::string reason;
+  // The file the job was written to, for destinations that make a file of
+  // each job (PDF); empty for the others.
+  std::string file;
+};
+
 // What a print job is, for destinations that keep a name with it (the
 // document information of a PDF): what is printed and the taxpayer's name,
 // both in code page 437.
 struct PrintJobName {
   std::string document;
   std::string taxpayer;
-};
-
-// What the last ended print job left, for destinations that make a file
-// of each job: the file written, or why none could be. Both empty for
-// other destinations.
-struct PrintJobOutcome {
-  std::string file;
-  std::string error;
 };
 
 // Result of starting a child program.
@@ -93,7 +97,10 @@ class Console {
   virtual uint16_t shift_state() = 0;
   // Blocking read of one character without echo: a character key gives its
   // character; a function, cursor or keypad key gives 0 and then its scan
-  // code on the next call. A pushed-back character comes first.
+  // code on the next call. A pushed-back character comes first. The mouse
+  // is a state: presses and releases made while the program waited here
+  // are not reported afterwards, only where the pointer is and which
+  // buttons are held when the read ends. The same holds for pause_ms.
   virtual int read_char() = 0;
   // Pushes one character back for the next read_char (a second push before
   // it is read replaces it).
@@ -110,6 +117,10 @@ class Console {
   virtual MouseRaw mouse_read() = 0;
   virtual void mouse_set_position(int x, int y) = 0;
   virtual void mouse_set_vertical_range(int min_y, int max_y) = 0;
+  // Notches the wheel turned since the last call (negative: away from the
+  // user), taken once. Turns made while a blocking key read held the
+  // program are not counted.
+  virtual int mouse_wheel() { return 0; }
 
   // --- clock ---------------------------------------------------------------
   // Milliseconds since an arbitrary start; the in-memory clock moves only
@@ -124,12 +135,17 @@ class Console {
   // Writes bytes of a print job; the job opens with the first write.
   // False when the printer refused the output.
   virtual bool printer_write(const std::string& bytes) = 0;
-  // Ends the current print job, if any.
-  virtual void printer_end_job() = 0;
+  // Ends the current print job, if any, and tells whether it printed.
+  virtual PrintOutcome printer_end_job() = 0;
   // Names the job that is open or that the next write opens.
   virtual void printer_name_job(const PrintJobName& name) { (void)name; }
-  // What the last ended job left.
-  virtual PrintJobOutcome printer_job_outcome() { return {}; }
+  // True when no printer was set up at all (no destination given and no
+  // system print command found), so that the user can be told how to set
+  // one up.
+  virtual bool printer_missing() { return false; }
+  // Where the output of print commands is kept (their standard output and
+  // standard error never reach the screen).
+  virtual void set_printer_log(const std::string& path) { (void)path; }
 
   // --- diskette service ----------------------------------------------------
   // Reads one sector of drive 0 (A) or 1 (B); returns the status byte.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cwchar>
 
 #include "platform/cp437.h"
 
@@ -258,16 +259,12 @@ bool ss3_key(uint8_t final, Key& key) {
   }
 }
 
-struct Utf8Read {
-  size_t length;    // bytes that belong to it (or that are broken)
-  bool incomplete;  // the input ended inside it
-  bool valid;
-  char32_t code_point;
-};
+bool is_param_byte(uint8_t c) { return c >= 0x20 && c <= 0x3F; }
+bool is_final_byte(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 
-// Reads one UTF-8 character; overlong forms, surrogates and values above
-// U+10FFFF are broken.
-Utf8Read read_utf8(std::string_view s) {
+}  // namespace
+
+TextRead read_utf8(std::string_view s) {
   const auto lead = static_cast<uint8_t>(s[0]);
   size_t need = 0;
   char32_t cp = 0;
@@ -300,10 +297,14 @@ Utf8Read read_utf8(std::string_view s) {
   return {need, false, true, cp};
 }
 
-bool is_param_byte(uint8_t c) { return c >= 0x20 && c <= 0x3F; }
-bool is_final_byte(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
-
-}  // namespace
+TextRead read_locale_text(std::string_view s) {
+  std::mbstate_t state{};
+  wchar_t wc = 0;
+  const size_t n = std::mbrtowc(&wc, s.data(), s.size(), &state);
+  if (n == static_cast<size_t>(-2)) return {s.size(), true, false, 0};
+  if (n == static_cast<size_t>(-1) || n == 0) return {1, false, false, 0};
+  return {n, false, true, static_cast<char32_t>(wc)};
+}
 
 void InputDecoder::feed(std::string_view bytes, uint64_t now_ms, std::vector<InputEvent>& out) {
   // Bytes left from an earlier burst whose wait ran out are settled first.
@@ -367,7 +368,7 @@ size_t InputDecoder::decode_one(std::string_view s, bool timed_out, std::vector<
       return 2;
     }
     // Alt with a character outside ASCII has no PC key: dropped together.
-    const Utf8Read r = read_utf8(s.substr(1));
+    const TextRead r = read_text_(s.substr(1));
     if (r.incomplete && !timed_out) return 0;
     return 1 + r.length;
   }
@@ -375,7 +376,7 @@ size_t InputDecoder::decode_one(std::string_view s, bool timed_out, std::vector<
     push_key(out, plain_key(b));
     return 1;
   }
-  const Utf8Read r = read_utf8(s);
+  const TextRead r = read_text_(s);
   if (r.incomplete && !timed_out) return 0;
   if (r.valid) {
     // Characters that would read as control keys (the glyphs of bytes
@@ -487,8 +488,20 @@ size_t InputDecoder::decode_ss3(std::string_view s, bool timed_out, std::vector<
 
 void InputDecoder::mouse_report(int code, int col, int row, bool release,
                                 std::vector<InputEvent>& out) {
-  if (code & (64 | 128)) return;  // wheel and extra buttons
   if (col < 1 || row < 1) return;
+  if (code & 128) return;  // extra buttons
+  if (code & 64) {
+    // The wheel: buttons 4 and 5 (up, down); 6 and 7 tilt it sideways.
+    if (release || (code & 3) > 1) return;
+    InputEvent event;
+    event.kind = InputEvent::Kind::kWheel;
+    event.mouse_col = col;
+    event.mouse_row = row;
+    event.mouse_buttons = mouse_buttons_;
+    event.wheel = (code & 1) ? 1 : -1;
+    out.push_back(event);
+    return;
+  }
   // Terminal buttons 0 left, 1 middle, 2 right; 3 means none (or a release
   // of all in the legacy report).
   static constexpr std::array<int, 3> kButtonBits = {1, 4, 2};

@@ -14,17 +14,37 @@
 namespace fiscora::platform {
 
 struct InputEvent {
-  enum class Kind { kKey, kMenuKey, kMouse };
+  enum class Kind { kKey, kMenuKey, kMouse, kWheel };
   Kind kind = Kind::kKey;
   KeyPress key{};     // kKey
   int mouse_col = 0;  // kMouse: 1-based cell
   int mouse_row = 0;
   int mouse_buttons = 0;  // held after this report: bit 0 left, bit 1 right, bit 2 middle
+  int wheel = 0;          // kWheel: -1 one notch up (away from the user), +1 down
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 
+// Reads one character of typed text from the front of `bytes` (its first
+// byte is 0x80 or above): the bytes it takes, and whether the character is
+// valid or the bytes end inside it.
+struct TextRead {
+  size_t length;
+  bool incomplete;
+  bool valid;
+  char32_t code_point;
+};
+using TextReader = TextRead (*)(std::string_view bytes);
+
+// UTF-8, the default text encoding: overlong forms, surrogates and values
+// above U+10FFFF are broken.
+TextRead read_utf8(std::string_view bytes);
+// The text encoding of the process's locale (LC_CTYPE), through mbrtowc.
+TextRead read_locale_text(std::string_view bytes);
+
 class InputDecoder {
  public:
+  // How typed text outside ASCII is read: UTF-8 unless told otherwise.
+  void set_text_reader(TextReader reader) { read_text_ = reader != nullptr ? reader : read_utf8; }
   // Feeds bytes that arrived at `now_ms`; complete events are appended to `out`.
   void feed(std::string_view bytes, uint64_t now_ms, std::vector<InputEvent>& out);
   // Resolves a pending lone Escape (or a broken sequence) once `escape_ms`
@@ -55,6 +75,7 @@ class InputDecoder {
   uint64_t last_byte_ms_ = 0;
   uint64_t escape_ms_ = 25;
   int mouse_buttons_ = 0;
+  TextReader read_text_ = read_utf8;
 };
 
 }  // namespace fiscora::platform

@@ -31,6 +31,10 @@ void MemoryConsole::type_at(uint64_t ms, const std::string& text) {
 void MemoryConsole::push_code_at(uint64_t ms, int code) { scheduled_.push_back(Scheduled{ms, code}); }
 
 void MemoryConsole::take_arrived() {
+  while (!scheduled_wheel_.empty() && scheduled_wheel_.front().at_ms <= clock_ms_) {
+    wheel_ += scheduled_wheel_.front().code;
+    scheduled_wheel_.pop_front();
+  }
   while (!scheduled_.empty() && scheduled_.front().at_ms <= clock_ms_) {
     push_code(scheduled_.front().code);
     scheduled_.pop_front();
@@ -63,7 +67,7 @@ bool MemoryConsole::key_waiting() {
   const bool waiting = keys_.key_waiting();
   if (waiting) {
     idle_polls_ = 0;
-  } else if (keys_.empty() && mouse_script_.empty() && scheduled_.empty()) {
+  } else if (keys_.empty() && mouse_script_.empty() && scheduled_.empty() && scheduled_wheel_.empty()) {
     idle_poll();
   } else {
     clock_ms_ += 10;  // the terminal's short wait for input
@@ -83,11 +87,21 @@ uint16_t MemoryConsole::shift_state() {
   return word;
 }
 
+void MemoryConsole::settle_mouse() {
+  if (!mouse_script_.empty()) {
+    mouse_ = mouse_script_.back();
+    mouse_.y = std::min(mouse_.y, vertical_max_);
+    mouse_script_.clear();
+  }
+  wheel_ = 0;
+}
+
 int MemoryConsole::read_char() {
   for (;;) {
     take_arrived();
     if (auto ch = keys_.read_char()) {
       idle_polls_ = 0;
+      settle_mouse();
       return *ch;
     }
     if (scheduled_.empty()) throw ScriptExhausted();
@@ -132,6 +146,13 @@ void MemoryConsole::pause_ms(int ms) {
   clock_ms_ += static_cast<uint64_t>(std::max(ms, 0));
 }
 
+int MemoryConsole::mouse_wheel() {
+  take_arrived();
+  const int notches = wheel_;
+  wheel_ = 0;
+  return notches;
+}
+
 bool MemoryConsole::printer_write(const std::string& bytes) {
   if (!job_open_) {
     jobs_.emplace_back();
@@ -142,10 +163,20 @@ bool MemoryConsole::printer_write(const std::string& bytes) {
   return true;
 }
 
-void MemoryConsole::printer_end_job() {
-  if (job_open_) job_names_.back() = next_name_;
-  next_name_ = {};
+PrintOutcome MemoryConsole::printer_end_job() {
+  if (!job_open_) return {};
   job_open_ = false;
+  job_names_.back() = std::move(next_name_);
+  next_name_ = {};
+  PrintOutcome outcome;
+  if (!job_failure_.empty()) {
+    outcome.failed = true;
+    outcome.reason = std::move(job_failure_);
+    job_failure_.clear();
+  } else {
+    outcome.file = job_file_;
+  }
+  return outcome;
 }
 
 uint8_t MemoryConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head*/, int /*sector*/) {

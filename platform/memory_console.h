@@ -37,8 +37,23 @@ class MemoryConsole : public Console {
   void type_later(const std::string& text) { type_at(clock_ms_ + 1, text); }
   void push_code_later(int code) { push_code_at(clock_ms_ + 1, code); }
   // A mouse state the driver reports from the next read on; states are
-  // taken one per read, in order. Cells are 1-based.
+  // taken one per read, in order. Cells are 1-based. A blocking character
+  // read settles them: the states still scripted when it returns are
+  // dropped and the last one is the driver's state (pauses leave them, so
+  // that scripts can follow a polling loop pass by pass).
   void push_mouse_cell(int col, int row, int buttons);
+  // Turns of the wheel (negative: away from the user), reported by the
+  // next mouse_wheel().
+  void turn_wheel(int notches) { wheel_ += notches; }
+  void turn_wheel_at(uint64_t ms, int notches) { scheduled_wheel_.push_back(Scheduled{ms, notches}); }
+  // The next print job fails for `reason`; a missing printer set-up.
+  void fail_next_job(std::string reason) { job_failure_ = std::move(reason); }
+  // Every job that does not fail is reported written to this file (as a
+  // PDF printer reports it); empty for a plain printer.
+  void set_job_file(std::string file) { job_file_ = std::move(file); }
+  // The name given to each job, by index of print_jobs().
+  const std::vector<PrintJobName>& print_job_names() const { return job_names_; }
+  void set_printer_missing(bool missing) { printer_missing_ = missing; }
   void set_mouse_present(bool present) { mouse_present_ = present; }
   // Idle polls (no key, no mouse change) allowed before ScriptExhausted.
   void set_idle_limit(int polls) { idle_limit_ = polls; }
@@ -53,13 +68,10 @@ class MemoryConsole : public Console {
   int mouse_visibility() const { return mouse_visibility_; }
   const MouseRaw& mouse_now() const { return mouse_; }
   const std::vector<std::string>& print_jobs() const { return jobs_; }
-  // The name given to each job, by index of print_jobs().
-  const std::vector<PrintJobName>& print_job_names() const { return job_names_; }
-  // What printer_job_outcome() reports after every job.
-  void set_print_job_outcome(PrintJobOutcome outcome) { outcome_ = std::move(outcome); }
   VideoMode video_mode() const { return mode_; }
   bool restored() const { return restored_; }
   int disk_reads() const { return disk_reads_; }
+  const std::string& printer_log() const { return printer_log_; }
 
   // --- Console -------------------------------------------------------------
   int set_video_mode(VideoMode mode) override;
@@ -79,9 +91,11 @@ class MemoryConsole : public Console {
   void pause_ms(int ms) override;
   uint8_t printer_status() override { return printer_status_; }
   bool printer_write(const std::string& bytes) override;
-  void printer_end_job() override;
+  PrintOutcome printer_end_job() override;
   void printer_name_job(const PrintJobName& name) override { next_name_ = name; }
-  PrintJobOutcome printer_job_outcome() override { return outcome_; }
+  bool printer_missing() override { return printer_missing_; }
+  void set_printer_log(const std::string& path) override { printer_log_ = path; }
+  int mouse_wheel() override;
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
   ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
                         const std::string& output_path, const std::string& working_directory) override;
@@ -89,12 +103,16 @@ class MemoryConsole : public Console {
 
  private:
   void idle_poll();
+  // The mouse as a state: what was queued while the program waited in a
+  // key read is settled into the state it left.
+  void settle_mouse();
   void take_arrived();
   struct Scheduled {
     uint64_t at_ms;
     int code;
   };
   std::deque<Scheduled> scheduled_;
+  std::deque<Scheduled> scheduled_wheel_;
 
   KeyQueue keys_;
   std::deque<MouseRaw> mouse_script_;
@@ -110,11 +128,15 @@ class MemoryConsole : public Console {
   uint8_t printer_status_ = kPrinterNotBusy | kPrinterSelected;
   uint8_t disk_status_ = 0;
   int disk_reads_ = 0;
-  std::vector<std::string> jobs_;
-  bool job_open_ = false;
+  int wheel_ = 0;
+  std::string job_failure_;
+  std::string job_file_;
   std::vector<PrintJobName> job_names_;
   PrintJobName next_name_;
-  PrintJobOutcome outcome_;
+  bool printer_missing_ = false;
+  std::string printer_log_;
+  std::vector<std::string> jobs_;
+  bool job_open_ = false;
   bool restored_ = false;
 };
 

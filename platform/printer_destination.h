@@ -4,9 +4,9 @@
 // "|lp -d office". A name ending in ".pdf" makes every job a PDF file of
 // its own: the name itself first, then NAME-2.pdf, NAME-3.pdf and so on,
 // never over a file that is already there (a relative name is taken from
-// the directory current when the destination is made). Without a setting jobs go to
-// "|lp" when lp is found along PATH; otherwise there is no printer. Jobs
-// arrive as code page 437 and leave as UTF-8.
+// the directory current when the destination is made). Without a setting
+// jobs go to "|lp" when lp is found along PATH; otherwise there is no
+// printer. Jobs arrive as code page 437 and leave as UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -34,34 +34,57 @@ class PrinterDestination {
   // error) when not. Starts nothing.
   uint8_t status() const;
   // Adds bytes to the current job, starting one if none is open. False
-  // when the destination cannot be opened or refuses the bytes.
+  // when the destination cannot be opened or refuses the bytes; the job
+  // then counts as failed.
   bool write(std::string_view cp437);
-  // Ends the current job (closes the file, waits for the command, or
-  // writes the PDF).
-  void end_job();
+  // Ends the current job: closes the file, or closes the command's input
+  // and waits for it, or writes the PDF (the outcome then names its file).
+  // A command that could not be started, stopped taking the job or exited
+  // with a status other than 0 failed, as did a PDF that could not be
+  // written.
+  PrintOutcome end_job();
   // Names the open job or the next one (the document information of a PDF).
   void name_job(const PrintJobName& name) { job_name_ = name; }
-  // The PDF file the last ended job was written to, or why it was not;
-  // empty for the other kinds of destination.
-  const PrintJobOutcome& last_job() const { return last_job_; }
 
-  bool is_pipe() const { return pipe_; }
-  bool is_pdf() const { return pdf_; }
+  // The file that collects what print commands write to their standard
+  // output and standard error. Without one, the first job makes a log of
+  // its own in TMPDIR, removed again with the destination (or by finish).
+  void set_log_path(std::string path);
+  const std::string& log_path() const { return log_path_; }
+  // Ends a job still open and removes a log made for want of one.
+  void finish();
+
+  bool is_pipe() const { return kind_ == Kind::kCommand; }
+  bool is_pdf() const { return kind_ == Kind::kPdf; }
+  // No destination was given and no lp was found.
+  bool missing() const { return kind_ == Kind::kNone; }
   // The file name or the command; empty when there is no printer.
   const std::string& target() const { return target_; }
 
  private:
-  void end_pdf_job();
+  enum class Kind { kNone, kFile, kCommand, kPdf };
+  bool open_job();
+  bool start_command();
+  bool ensure_log();
+  PrintOutcome end_command();
+  PrintOutcome end_pdf();
 
-  bool pipe_ = false;
-  bool pdf_ = false;
+  Kind kind_ = Kind::kNone;
   std::string target_;
-  std::FILE* job_ = nullptr;
-  // A PDF job: its text until it ends, its name, what the last one left.
-  bool pdf_job_open_ = false;
-  std::string pdf_job_text_;
+  std::FILE* file_ = nullptr;  // kFile: the open job
+  // kCommand: the open job's input, its process and its standard error
+  // (an unnamed file, copied into the log when the job ends).
+  int pipe_fd_ = -1;
+  int child_ = -1;
+  int error_fd_ = -1;
+  bool job_open_ = false;
+  bool job_failed_ = false;
+  std::string failure_;
+  std::string log_path_;
+  bool own_log_ = false;
+  // kPdf: the open job's text (the PDF is made when it ends) and its name.
+  std::string pdf_text_;
   PrintJobName job_name_;
-  PrintJobOutcome last_job_;
 };
 
 // The name of the n-th PDF made for `path` (ending in ".pdf"): the path
@@ -71,6 +94,11 @@ std::string numbered_pdf_path(const std::string& path, int n);
 // does not exist yet. The name written, or "" with `error` set; a file
 // that could not be written completely is removed again.
 std::string write_new_numbered_file(const std::string& path, std::string_view bytes, std::string& error);
+
+// The reason a print job failed, for the message line: the first line of
+// `text` that holds anything, as printable code page 437 characters (UTF-8
+// decoded where it can be, anything else as "?"), at most `limit` long.
+std::string failure_line(std::string_view text, size_t limit);
 
 // Printer text for code page 437 bytes: bytes 128..255 and the glyphs
 // 1..31 become their UTF-8 characters, except line feed, carriage return

@@ -15,6 +15,14 @@ namespace fiscora::platform {
 ChildResult run_child_process(const std::string& program, const std::vector<std::string>& args,
                               const std::string& output_path, const std::string& working_directory = "");
 
+// Starts `args[0]` (a path; no search along PATH) with `args`, its standard
+// input, output and error on the given descriptors, default signal
+// handling and nothing blocked. The child's id, or -1 with `error` set.
+int spawn_child(const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd, std::string& error);
+// Waits for a child started by spawn_child: its exit status, or 128 plus
+// the signal that ended it.
+int wait_child(int pid);
+
 // The directory that holds the running program's executable, or "" when
 // the system does not tell.
 std::string executable_directory();

@@ -1,5 +1,7 @@
 #include "screen/input.h"
 
+#include "screen/passing_message.h"
+
 namespace fiscora::screen {
 
 namespace {
@@ -27,6 +29,17 @@ MouseEvent to_event(const platform::MouseRaw& raw) { return MouseEvent{raw.x / 8
 }  // namespace
 
 int read_key_code(Toolkit& tk) {
+  const int code = key_code(tk);
+  if (passing_message_active(tk)) passing_message_tick(tk, code != kKeyNone);
+  return code;
+}
+
+int mouse_wheel(Toolkit& tk) {
+  ensure_mouse(tk);
+  return tk.mouse.present ? tk.console.mouse_wheel() : 0;
+}
+
+int key_code(Toolkit& tk) {
   platform::Console& con = tk.console;
   if (!con.key_waiting()) return con.shift_state() == platform::kMenuKeyShiftWord ? kMenuKey : kKeyNone;
   const platform::KeyPress key = con.read_key();
@@ -51,6 +64,7 @@ int mouse_poll(Toolkit& tk, MouseEvent& event) {
   if (raw == tk.mouse.last) return 0;
   tk.mouse.last = raw;
   event = to_event(raw);
+  if (raw.buttons != 0 && passing_message_active(tk)) end_passing_message(tk);
   return 1;
 }
 

@@ -26,8 +26,14 @@ struct MouseEvent {
   int buttons = 0;
 };
 
-// Never waits (beyond the platform's short idle wait). 0 when no key.
+// Never waits (beyond the platform's short idle wait). 0 when no key. A
+// passing message on the message line gives way at the first key.
 int read_key_code(Toolkit& tk);
+// The key read alone.
+int key_code(Toolkit& tk);
+
+// Notches the wheel turned since the last look (negative: up), 0 without a mouse.
+int mouse_wheel(Toolkit& tk);
 
 // 1 and the event when position or buttons changed since the last report.
 int mouse_poll(Toolkit& tk, MouseEvent& event);

@@ -6,6 +6,7 @@
 
 #include "screen/drawing.h"
 #include "screen/input.h"
+#include "screen/passing_message.h"
 
 namespace fiscora::screen {
 
@@ -34,6 +35,7 @@ const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_
   int i = 0;
   for (;;) {
     const int ch = tk.console.read_char();
+    end_passing_message(tk);
     if (ch == 0) {
       // A function or cursor key: its scan code follows and adds nothing.
       (void)tk.console.read_char();
@@ -73,7 +75,7 @@ const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_
   return buffer.data();
 }
 
-char yes_no_prompt(Toolkit& tk, int row, int col, char c0, char c1, char c2) {
+char yes_no_prompt(Toolkit& tk, int row, int col, char c0, char c1, char c2, bool escape_answers) {
   auto& scr = tk.screen();
   scr.set_text_color(15);
   scr.go_to(row, col);
@@ -83,6 +85,12 @@ char yes_no_prompt(Toolkit& tk, int row, int col, char c0, char c1, char c2) {
   int choice = -1;
   while (choice < 0) {
     const int key = read_key_code(tk);
+    if (escape_answers && key == kKeyEscape) {
+      pointer_hide(tk);
+      scr.set_cursor_visible(false);
+      scr.set_text_color(tk.drawing.current_text_colour);
+      return static_cast<char>(kKeyEscape);
+    }
     for (int n = 0; n < 3 && key != kKeyNone; ++n) {
       if (key == static_cast<unsigned char>(answers[n]) || key == static_cast<unsigned char>(upper(answers[n]))) {
         choice = n;

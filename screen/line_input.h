@@ -21,6 +21,7 @@ const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_
 
 // Waits at (row, col) of the standard window for c0, c1 or c2 (either case),
 // or a click on the columns 6, 5, 4 left of it; a right click answers c2.
-char yes_no_prompt(Toolkit& tk, int row, int col, char c0, char c1, char c2);
+// With `escape_answers`, Escape answers too: the result is then Escape (27).
+char yes_no_prompt(Toolkit& tk, int row, int col, char c0, char c1, char c2, bool escape_answers = false);
 
 }  // namespace fiscora::screen

@@ -57,6 +57,20 @@ struct MouseState {
 
 inline constexpr int kLineBufferBytes = 60;
 
+// A message that stands on the message line until the next key (or until
+// a time), when the screen's own line comes back in its place.
+struct PassingMessage {
+  bool active = false;
+  uint64_t until_ms = 0;  // 0: only a key ends it
+  std::array<char, 80> then{};
+};
+
+// Hints shown the first time in a run that a screen of their kind appears.
+struct FirstTimeHints {
+  bool entry_shown = false;
+  bool viewer_shown = false;
+};
+
 struct Toolkit {
   explicit Toolkit(platform::Console& c) : console(c) {}
   platform::Console& console;
@@ -64,6 +78,8 @@ struct Toolkit {
   MouseState mouse;
   bool menu_press_flag = false;
   std::array<char, kLineBufferBytes> line_buffer{};
+  PassingMessage passing;
+  FirstTimeHints hints;
 
   platform::ScreenBuffer& screen() { return console.screen(); }
 };

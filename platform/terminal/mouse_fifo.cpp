@@ -33,4 +33,11 @@ bool MouseFifo::pop(const MouseRaw& current, MouseRaw& next) {
   return true;
 }
 
+bool MouseFifo::take_latest(MouseRaw& latest) {
+  if (count_ == 0) return false;
+  latest = at(count_ - 1);
+  clear();
+  return true;
+}
+
 }  // namespace fiscora::platform::terminal

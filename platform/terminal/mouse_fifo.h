@@ -19,6 +19,9 @@ class MouseFifo {
   // The next state to report after `current` (the last one reported);
   // false when none is queued.
   bool pop(const MouseRaw& current, MouseRaw& next);
+  // The most recent state, and nothing queued any more; false when none
+  // was queued.
+  bool take_latest(MouseRaw& latest);
   bool empty() const { return count_ == 0; }
   size_t size() const { return count_; }
   void clear() { head_ = count_ = 0; }

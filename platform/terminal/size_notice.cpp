@@ -49,7 +49,7 @@ bool wrap_into(std::string_view text, int width, std::array<std::string, kMaxNot
 SizeNotice layout_size_notice(int width, int height) {
   SizeNotice notice;
   if (width < 1 || height < 1) return notice;
-  const std::string first = "FISCORA 92 needs a terminal of 80 columns and 25 rows.";
+  const std::string first = "FISCORA 92 needs a terminal of 80 columns and 24 rows.";
   const std::string second =
       "This one has " + std::to_string(width) + " x " + std::to_string(height) + ". Please enlarge the window.";
   std::array<std::string, kMaxNoticeLines> wrapped{};

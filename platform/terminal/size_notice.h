@@ -1,5 +1,5 @@
 // The notice shown instead of the screen while the terminal is smaller
-// than 80x25: the two sentences, word-wrapped to the terminal's width and
+// than 80x24: the two sentences, word-wrapped to the terminal's width and
 // centred both ways. Pure, so that its layout can be tested.
 #pragma once
 

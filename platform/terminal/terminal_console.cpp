@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 
 // Curses' function-like macros (clear, erase, move, ...) would capture
 // member calls of the same name.
@@ -26,6 +28,8 @@
 
 #include "platform/cp437.h"
 #include "platform/process.h"
+#include "platform/terminal/glyph_fallback.h"
+#include "platform/terminal/mouse_report.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_type.h"
 
@@ -64,6 +68,12 @@ constexpr int kIdleWaitMs = 10;
 constexpr int kQuietWaitMs = 50;
 constexpr int kWaitsBeforeQuiet = 50;
 constexpr size_t kMaxQueuedKeys = 512;
+// Ctrl+L: the key that has the whole screen sent again.
+constexpr uint8_t kRedrawKey = 12;
+constexpr int kMaxWheelNotches = 100;
+// The smallest terminal the screen is shown in: every row but the last,
+// which holds only the bottom frame line.
+constexpr int kMinRows = kScreenRows - 1;
 
 void write_all(const char* data, size_t length) {
   while (length > 0) {
@@ -164,9 +174,12 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
     error_ = std::strerror(errno);
     return;
   }
-  // The screen shows CP437 as Unicode, which needs a UTF-8 locale.
+  // The locale says what the terminal shows and sends: CP437 goes out as
+  // Unicode in a UTF-8 locale, otherwise in the locale's own character set
+  // as far as it has the characters (build_glyphs), and typed text is read
+  // in that set.
   std::setlocale(LC_ALL, "");
-  if (!utf8_codeset()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (!utf8_codeset()) decoder_.set_text_reader(read_locale_text);
 
   if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
@@ -202,7 +215,10 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
 
-  if (has_colors() && start_color() == OK) {
+  // NO_COLOR, set and not empty: the monochrome look, whatever the terminal can do.
+  const char* no_color = std::getenv("NO_COLOR");
+  const bool colour_wanted = no_color == nullptr || no_color[0] == '\0';
+  if (colour_wanted && has_colors() && start_color() == OK) {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     if (COLORS >= 16 && COLOR_PAIRS >= kPairsFor16) {
       depth_ = ColourDepth::k16;
@@ -233,6 +249,7 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   }
   curs_set(0);
   shown_cursor_visible_ = 0;
+  build_glyphs();
 
   active_ = true;
   unusable_ = false;
@@ -242,7 +259,33 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
 
 TerminalConsole::~TerminalConsole() {
   restore();
-  printer_.end_job();
+  printer_.finish();
+}
+
+void TerminalConsole::build_glyphs() {
+  const bool unicode = utf8_codeset();
+  for (int b = 0; b < 256; ++b) {
+    Glyph& glyph = glyphs_[b];
+    const char32_t cp = cp437_to_unicode(static_cast<uint8_t>(b));
+    glyph.ch = static_cast<wchar_t>(cp);
+    glyph.attrs = 0;
+    if (unicode || cp < 0x80) continue;
+    // The locale's character set, when it has the character.
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    if (std::wcrtomb(bytes, static_cast<wchar_t>(cp), &state) != static_cast<size_t>(-1)) continue;
+    // The terminal's line-drawing set; curses gives the ASCII look-alike
+    // when the terminal has no such set.
+    if (const char letter = acs_letter(static_cast<uint8_t>(b)); letter != 0) {
+      const chtype acs = NCURSES_ACS(letter);
+      if ((acs & A_CHARTEXT) != 0) {
+        glyph.ch = static_cast<wchar_t>(acs & A_CHARTEXT);
+        glyph.attrs = static_cast<unsigned>(acs & A_ATTRIBUTES);
+        continue;
+      }
+    }
+    glyph.ch = static_cast<wchar_t>(ascii_standin(static_cast<uint8_t>(b)));
+  }
 }
 
 void TerminalConsole::restore() {
@@ -287,7 +330,8 @@ void TerminalConsole::take_terminal_size() {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
-  too_small_ = COLS < kScreenCols || LINES < kScreenRows;
+  too_small_ = COLS < kScreenCols || LINES < kMinRows;
+  shown_rows_ = LINES >= kScreenRows ? kScreenRows : kMinRows;
   erase();
   clearok(curscr, TRUE);
   repaint_ = true;
@@ -302,7 +346,7 @@ void TerminalConsole::flush() {
     return;
   }
   const int cursor_visible = screen_.cursor_visible() ? 1 : 0;
-  const int cursor_row = std::clamp(screen_.cursor_screen_row(), 1, kScreenRows);
+  const int cursor_row = std::clamp(screen_.cursor_screen_row(), 1, shown_rows_);
   const int cursor_col = std::clamp(screen_.cursor_screen_col(), 1, kScreenCols);
   const bool cursor_same = cursor_visible == shown_cursor_visible_ &&
                            (!cursor_visible || (cursor_row == shown_cursor_row_ && cursor_col == shown_cursor_col_));
@@ -328,15 +372,17 @@ void TerminalConsole::paint_runs() {
   cchar_t line[kScreenCols];
   for (int r = 0; r < list.count; ++r) {
     const CellRun& run = list.runs[static_cast<size_t>(r)];
+    if (run.row > shown_rows_) continue;
     for (int i = 0; i < run.length; ++i) {
       const Cell& cell = screen_.at(run.row, run.col + i);
       const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
       const CellStyle style = cell_style(cell.fg, cell.bg, blank, mode);
-      attr_t attrs = A_NORMAL;
+      const Glyph& glyph = glyphs_[cell.ch];
+      attr_t attrs = static_cast<attr_t>(glyph.attrs);
       if (style.bold) attrs |= A_BOLD;
       if (style.reverse) attrs |= A_REVERSE;
       if (style.underline) attrs |= A_UNDERLINE;
-      const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+      const wchar_t text[2] = {glyph.ch, L'\0'};
       setcchar(&line[i], text, attrs, static_cast<short>(style.pair), nullptr);
     }
     mvadd_wchnstr(run.row - 1, run.col - 1, line, run.length);
@@ -362,7 +408,18 @@ void TerminalConsole::draw_notice() {
 // --- input -------------------------------------------------------------------
 
 void TerminalConsole::deliver(const std::vector<InputEvent>& events) {
+  if (g_resized) take_terminal_size();
   for (const InputEvent& event : events) {
+    if (event.kind == InputEvent::Kind::kKey && event.key.ch == kRedrawKey && event.key.shift == 0) {
+      // Whatever else wrote to the terminal is painted over.
+      clearok(curscr, TRUE);
+      repaint_ = true;
+      notice_shown_ = false;
+      continue;
+    }
+    // Under the size notice the screen is hidden: nothing typed or clicked
+    // may act on it.
+    if (too_small_) continue;
     switch (event.kind) {
       case InputEvent::Kind::kKey:
         if (keys_.size() < kMaxQueuedKeys) keys_.push(event.key);
@@ -370,15 +427,30 @@ void TerminalConsole::deliver(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::kMenuKey:
         if (keys_.size() < kMaxQueuedKeys) keys_.push_menu_key();
         break;
-      case InputEvent::Kind::kMouse:
-        if (mouse_present_) {
-          const int x = std::clamp((event.mouse_col - 1) * 8, 0, kScreenCols * 8 - 1);
-          const int y = std::clamp((event.mouse_row - 1) * 8, mouse_min_y_, mouse_max_y_);
-          mouse_queue_.push(MouseRaw{x, y, event.mouse_buttons & 7});
-        }
+      case InputEvent::Kind::kMouse: take_mouse_report(event); break;
+      case InputEvent::Kind::kWheel:
+        if (mouse_present_ && event.mouse_col >= 1 && event.mouse_col <= kScreenCols && event.mouse_row >= 1 &&
+            event.mouse_row <= shown_rows_)
+          wheel_ = std::clamp(wheel_ + event.wheel, -kMaxWheelNotches, kMaxWheelNotches);
         break;
     }
   }
+}
+
+void TerminalConsole::take_mouse_report(const InputEvent& event) {
+  if (!mouse_present_) return;
+  MouseRaw state;
+  if (!mouse_state_for_report(event.mouse_col, event.mouse_row, event.mouse_buttons, shown_rows_, mouse_min_y_,
+                              mouse_max_y_, mouse_latest_, state))
+    return;
+  mouse_queue_.push(state);
+  mouse_latest_ = state;
+}
+
+void TerminalConsole::settle_mouse() {
+  MouseRaw latest;
+  if (mouse_queue_.take_latest(latest)) mouse_ = latest;
+  mouse_latest_ = mouse_;
 }
 
 void TerminalConsole::read_available() {
@@ -444,6 +516,7 @@ void TerminalConsole::terminate(int signal_number) {
   terminating_ = true;
   if (on_terminate_) on_terminate_(signal_number);
   restore();
+  printer_.finish();
   std::exit(128 + signal_number);
 }
 
@@ -479,11 +552,19 @@ uint16_t TerminalConsole::shift_state() {
 int TerminalConsole::read_char() {
   for (;;) {
     check_signals();
-    if (auto ch = keys_.read_char()) return *ch;
+    if (auto ch = keys_.read_char()) {
+      settle_mouse();
+      wheel_ = 0;
+      return *ch;
+    }
     // While terminating, or without a terminal, nothing more will come.
     if (terminating_ || !active_) return 27;
     pump(0);
-    if (auto ch = keys_.read_char()) return *ch;
+    if (auto ch = keys_.read_char()) {
+      settle_mouse();
+      wheel_ = 0;
+      return *ch;
+    }
     flush();
     pump(-1);
   }
@@ -500,10 +581,17 @@ void TerminalConsole::pause_ms(int ms) {
   for (;;) {
     check_signals();
     const uint64_t now = now_ms();
-    if (now >= deadline || !active_ || terminating_) return;
+    if (now >= deadline || !active_ || terminating_) break;
     pump(static_cast<int>(std::min<uint64_t>(deadline - now, 1000)));
-    if (g_resized) flush();
+    if (g_resized || repaint_) flush();
   }
+  settle_mouse();
+}
+
+int TerminalConsole::mouse_wheel() {
+  const int notches = wheel_;
+  wheel_ = 0;
+  return notches;
 }
 
 uint64_t TerminalConsole::now_ms() {
@@ -518,6 +606,8 @@ uint64_t TerminalConsole::now_ms() {
 int TerminalConsole::mouse_reset() {
   mouse_present_ = false;
   mouse_queue_.clear();
+  mouse_latest_ = mouse_;
+  wheel_ = 0;
   mouse_visibility_ = -1;
   if (!active_) return 0;
   const char* no_mouse = std::getenv("FISCORA_NO_MOUSE");
@@ -560,6 +650,7 @@ void TerminalConsole::mouse_set_position(int x, int y) {
   if (!mouse_present_) return;
   mouse_.x = std::clamp(x, 0, kScreenCols * 8 - 1);
   mouse_.y = std::clamp(y, mouse_min_y_, mouse_max_y_);
+  if (mouse_queue_.empty()) mouse_latest_ = mouse_;
 }
 
 void TerminalConsole::mouse_set_vertical_range(int min_y, int max_y) {

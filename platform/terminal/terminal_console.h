@@ -1,7 +1,12 @@
 // The console on a real terminal: ncursesw draws the 80x25 cell buffer at
-// the top-left of the terminal (CP437 shown as Unicode, PC colours mapped
-// to the terminal's), and the terminal's bytes are read directly from
-// standard input and decoded into PC key presses and mouse states.
+// the top-left of the terminal (CP437 shown as Unicode in a UTF-8 locale,
+// otherwise in the locale's character set, the terminal's line-drawing set
+// or ASCII stand-ins; PC colours mapped to the terminal's, or monochrome
+// with NO_COLOR), and the terminal's bytes are read directly from standard
+// input and decoded into PC key presses and mouse states. A terminal of 24
+// rows shows the screen without its 25th row, the bottom frame line;
+// smaller ones get a notice, and input is dropped while it shows. Ctrl+L
+// sends the whole screen again.
 //
 // Only one TerminalConsole may exist at a time: it owns the process's
 // signal handlers for interruption, hang-up, resizing and crashes.
@@ -55,9 +60,11 @@ class TerminalConsole : public Console {
   void pause_ms(int ms) override;
   uint8_t printer_status() override { return printer_.status(); }
   bool printer_write(const std::string& bytes) override { return printer_.write(bytes); }
-  void printer_end_job() override { printer_.end_job(); }
+  PrintOutcome printer_end_job() override { return printer_.end_job(); }
   void printer_name_job(const PrintJobName& name) override { printer_.name_job(name); }
-  PrintJobOutcome printer_job_outcome() override { return printer_.last_job(); }
+  bool printer_missing() override { return printer_.missing(); }
+  void set_printer_log(const std::string& path) override { printer_.set_log_path(path); }
+  int mouse_wheel() override;
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
   ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
                         const std::string& output_path, const std::string& working_directory) override;
@@ -75,6 +82,13 @@ class TerminalConsole : public Console {
   bool pump(int timeout_ms);
   void read_available();
   void deliver(const std::vector<InputEvent>& events);
+  void take_mouse_report(const InputEvent& event);
+  // Drops the mouse states queued while the program was not polling,
+  // keeping the latest as the state a poll sees. (Wheel turns are dropped
+  // at the end of a key read only: a polling loop's pause is followed by
+  // its look at the wheel.)
+  void settle_mouse();
+  void build_glyphs();
   // Runs the termination when a stop signal or a hang-up was seen.
   void check_signals();
   [[noreturn]] void terminate(int signal_number);
@@ -94,6 +108,15 @@ class TerminalConsole : public Console {
   uint64_t shown_generation_ = 0;
   bool repaint_ = true;
   bool too_small_ = false;
+  // Screen rows the terminal shows: 25, or 24 without the bottom frame line.
+  int shown_rows_ = kScreenRows;
+  // How each CP437 byte is drawn: a character of the terminal's character
+  // set and the attributes it needs (the line-drawing set's).
+  struct Glyph {
+    wchar_t ch = L' ';
+    unsigned attrs = 0;
+  };
+  Glyph glyphs_[256];
   bool notice_shown_ = false;
   int shown_cursor_visible_ = -1;  // -1 unknown
   int shown_cursor_row_ = 0;
@@ -106,6 +129,9 @@ class TerminalConsole : public Console {
   bool mouse_present_ = false;
   bool mouse_reporting_ = false;
   MouseRaw mouse_{};
+  // The newest state taken from the terminal (queued or reported).
+  MouseRaw mouse_latest_{};
+  int wheel_ = 0;
   int mouse_visibility_ = -1;
   int mouse_min_y_ = 0;
   int mouse_max_y_ = kScreenRows * 8 - 1;

@@ -20,14 +20,13 @@ e2e_wait_for "<ARROWS>, <PAGE DOWN>, <PAGE UP> to scroll, <F1> to print"
 e2e_screen | grep -qF "U.S. Individual Income Tax Return" || e2e_fail "Form 1040 is not shown"
 
 e2e_keys F1
-e2e_wait_for "Printed to $pdf_dir/return.pdf, press a key" 20
+e2e_wait_for " *** Printed to $pdf_dir/return.pdf *** " 20
 sleep 0.3
 e2e_screen | grep -qF "Printed to $pdf_dir/return.pdf" || e2e_fail "the name went before a key was pressed"
-e2e_keys x
-e2e_wait_for "<F1> to print"
+# The next key puts the help line back; F1 is that key here and prints again.
 e2e_keys F1
-e2e_wait_for "Printed to $pdf_dir/return-2.pdf, press a key" 20
-e2e_keys x
+e2e_wait_for " *** Printed to $pdf_dir/return-2.pdf *** " 20
+e2e_keys Down
 e2e_wait_for "<F1> to print"
 
 expected=$(cd "$fixtures" && "$E2E_BUILD/fiscora-forms" --form 1040 full.dat | "$E2E_BUILD/tests/pdf_rebuild" --printout)

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "entry/field_input.h"
+#include "entry/page_printout.h"
 #include "entry_fixture.h"
 
 namespace fiscora::entry {
@@ -82,6 +83,35 @@ TEST_F(FieldInputTest, EscapeCancelsEveryType) {
   }
   con.type("\x1b");
   EXPECT_EQ(input("check", 1), -1);
+}
+
+TEST_F(FieldInputTest, ARefusedEntrySaysWhyUntilTheNextKey) {
+  struct Case {
+    const char* type;
+    int length;
+    const char* refused;
+    const char* reason;
+  } cases[] = {
+      {"amount", 12, "1,200\r", kRefusedAmount},  {"amount", 12, "12a\r", kRefusedAmount},
+      {"amount", 12, "-1000000\r", kRefusedAmount}, {"number", 5, "12a\r", kRefusedNumber},
+      {"ssnumber", 11, "123-45\r", kRefusedSsn},   {"check", 1, " \r", kRefusedCheck},
+  };
+  const auto message_row = [&] { return screen_text(24, 3, 76); };
+  const auto centred = [](const char* text) {
+    const std::string t(text);
+    const size_t left = (76 - t.size()) / 2;
+    return std::string(left, ' ') + t + std::string(76 - left - t.size(), ' ');
+  };
+  for (const Case& c : cases) {
+    screen::message_line(tk, screen::kMessageRow, kHelpLine);
+    con.type(c.refused);
+    EXPECT_THROW(input(c.type, c.length), platform::ScriptExhausted) << c.refused;
+    EXPECT_EQ(message_row(), centred(c.reason)) << c.type << " " << c.refused;
+    // The input starts over; its first key brings the help line back.
+    con.type(std::string(c.refused) + "\x1b");
+    EXPECT_EQ(input(c.type, c.length), -1);
+    EXPECT_EQ(message_row(), centred(kHelpLine)) << c.type << " " << c.refused;
+  }
 }
 
 TEST_F(FieldInputTest, TypedAheadKeysBelongToTheEntryAndControlKeysAddNothing) {

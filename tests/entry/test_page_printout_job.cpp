@@ -4,6 +4,7 @@
 
 #include "entry/page_printout.h"
 #include "entry_fixture.h"
+#include "screen/input.h"
 
 namespace fiscora::entry {
 namespace {
@@ -43,17 +44,20 @@ TEST_F(PrintoutJobTest, NamedByPageTitleAndTaxpayer) {
   }
 }
 
-TEST_F(PrintoutJobTest, TheFileWrittenIsShownUntilAKey) {
-  con.set_print_job_outcome({"/tmp/return.pdf", ""});
-  con.type("q");
+TEST_F(PrintoutJobTest, TheFileWrittenIsShownUntilTheNextKey) {
+  con.set_job_file("/tmp/return.pdf");
   EXPECT_EQ(entry_page_printout(tk, copy_of(1, 0), results), 0);
-  // The key was taken by the message; then the help line is back.
-  EXPECT_FALSE(con.keys_left());
-  EXPECT_EQ(screen_text(24, 8, 66), kHelpLine);
-  // Without a key the message stays: the wait runs out of script.
-  EXPECT_THROW(entry_page_printout(tk, copy_of(1, 0), results), platform::ScriptExhausted);
-  EXPECT_NE(screen_text(24, 1, 80).find(" *** Printed to /tmp/return.pdf, press a key *** "), std::string::npos)
+  EXPECT_NE(screen_text(24, 1, 80).find(" *** Printed to /tmp/return.pdf *** "), std::string::npos)
       << screen_text(24, 1, 80);
+  // The next key read puts the help line back; the key is still the editor's.
+  con.type("q");
+  EXPECT_EQ(screen::read_key_code(tk), 'q');
+  EXPECT_EQ(screen_text(24, 8, 66), kHelpLine);
+
+  // A plain printer writes no file: the help line comes back at once.
+  con.set_job_file("");
+  EXPECT_EQ(entry_page_printout(tk, copy_of(1, 0), results), 0);
+  EXPECT_EQ(screen_text(24, 8, 66), kHelpLine);
 }
 
 }  // namespace

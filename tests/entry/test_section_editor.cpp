@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "entry/field_input.h"
 #include "entry/page_printout.h"
 #include "entry/section_editor.h"
 #include "entry/tab_bar.h"
 #include "entry_fixture.h"
+#include "screen/printer_check.h"
 
 namespace fiscora::entry {
 namespace {
@@ -18,6 +20,8 @@ using testing::EntryFixture;
 constexpr int kEscape = 27;
 constexpr int kMenuKey = 552;
 constexpr int kRight = 333;
+constexpr int kLeft = 331;
+constexpr int kTab = 9;
 constexpr int kF1 = 315;
 
 struct EditorTest : EntryFixture {
@@ -52,6 +56,12 @@ struct EditorTest : EntryFixture {
   std::string message() { return screen_text(24, 3, 76); }
   bool question_shown() { return screen_text(24, 23, 35) == kAnotherCopyQuestion; }
   bool help_shown() { return screen_text(24, 8, 66) == kHelpLine; }
+  // A text centred on the message line, and nothing else there.
+  bool message_is(const std::string& text) {
+    const int col = (76 - static_cast<int>(text.size())) / 2 + 1;
+    return message() == std::string(static_cast<size_t>(col - 1), ' ') + text +
+                            std::string(76 - static_cast<size_t>(col - 1) - text.size(), ' ');
+  }
   void set(int section, int page, int person, int copy, int f, const char* text) {
     copy_of(section, page, person, copy).set(f, text);
   }
@@ -94,7 +104,7 @@ TEST_F(EditorTest, PageIsDrawnUnderTheTabBarWithItsValues) {
   EXPECT_EQ(shown(1, 0, 1, 10), "Acme Tools");
   EXPECT_EQ(shown(1, 0, 2, 11), "   1,234.00");  // last digit in the field's eleventh column
   EXPECT_EQ(shown(1, 0, 3, 12), std::string(12, ' '));
-  EXPECT_TRUE(help_shown());
+  EXPECT_TRUE(message_is(kEntryHint));  // the first page of the run
   const platform::Cell& text = con.screen().at(7, 5);
   EXPECT_EQ(text.fg, 0);
   EXPECT_EQ(text.bg, 7);
@@ -261,6 +271,140 @@ TEST_F(EditorTest, PrintingThePageThenTheFirstFieldAgain) {
   ASSERT_EQ(con.print_jobs().size(), 1u);
   EXPECT_NE(con.print_jobs()[0].find("Acme"), std::string::npos);
   EXPECT_EQ(value(1, 0, 0, 0, 1), "B");
+}
+
+TEST_F(EditorTest, TheFirstPageOfARunShowsTheHintUntilAKeyOrFiveSeconds) {
+  EXPECT_FALSE(run(1));
+  EXPECT_TRUE(message_is(kEntryHint));
+  con.push_code(kRight);  // a key: the help line
+  EXPECT_FALSE(run(1));
+  EXPECT_TRUE(help_shown());
+  // A run of its own: the hint goes after five seconds without a key.
+  tk.hints = screen::FirstTimeHints{};
+  con.set_idle_limit(600);  // six seconds of polling
+  EXPECT_FALSE(run(1));
+  EXPECT_TRUE(help_shown());
+}
+
+TEST_F(EditorTest, ACancelledEditShowsTheStoredValueAgain) {
+  set(1, 0, 0, 0, 1, "Bob");
+  set(1, 0, 0, 0, 2, "1,234.00");
+  struct Case {
+    std::vector<int> keys;
+    int field;
+    int length;
+    std::string shown;
+  } cases[] = {
+      {{'A', 'n', 'n', 'a', kEscape}, 1, 10, "Bob       "},
+      {{kTab, kEscape}, 1, 10, "Bob       "},       // a stray Tab starts an edit that blanks the field
+      {{8, kEscape}, 1, 10, "Bob       "},          // so does Backspace
+      {{kRight, '9', kEscape}, 2, 11, "   1,234.00"},
+      {{kRight, kRight, '5', kEscape}, 3, 12, std::string(12, ' ')},  // no value: nothing shown
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(run(1, c.keys));
+    EXPECT_EQ(shown(1, 0, c.field, c.length), c.shown) << c.keys.size();
+    EXPECT_EQ(value(1, 0, 0, 0, 1), "Bob");
+    EXPECT_EQ(value(1, 0, 0, 0, 2), "1,234.00");
+  }
+  // An social security number typed over and cancelled comes back with its dashes.
+  set(0, 0, 0, 0, 3, "123-45-6789");
+  const PageLayout label{store.get(), 0, 0};
+  std::vector<int> keys;
+  for (int f = label.first(); f < 3; ++f) keys.push_back(kRight);
+  keys.insert(keys.end(), {'5', '5', kEscape});
+  EXPECT_FALSE(run(0, keys));
+  EXPECT_EQ(shown(0, 0, 3, 11), "123-45-6789");
+}
+
+TEST_F(EditorTest, RefusedEntriesSayWhyUntilTheNextKey) {
+  struct Case {
+    int section;
+    std::vector<int> moves;
+    std::string typed;
+    const char* reason;
+  } cases[] = {
+      {1, {kRight}, "1,200\r", kRefusedAmount},
+      {1, {kRight}, "12a\r", kRefusedAmount},
+      {1, {kRight}, "1000000\r", kRefusedAmount},
+      {1, {kRight}, "-500\r", kRefusedNegative},  // wages are never negative
+  };
+  for (const Case& c : cases) {
+    // Each script runs the editor from its first field again.
+    for (const std::string& then : {std::string(), std::string("7"), std::string("7\r")}) {
+      for (int key : c.moves) con.push_code(key);
+      con.type(c.typed + then);
+      EXPECT_FALSE(run(c.section));
+      if (then.empty()) {
+        EXPECT_TRUE(message_is(c.reason)) << c.typed << ": " << message();
+      } else {
+        EXPECT_TRUE(help_shown()) << c.typed;  // the next key brings it back
+      }
+    }
+    EXPECT_EQ(value(1, 0, 0, 0, 2), "7.00") << c.typed;  // the input went on
+    set(1, 0, 0, 0, 2, "");
+  }
+}
+
+TEST_F(EditorTest, ReplacedAmountsAndTotalsLeaveNoCharacterBehind) {
+  // Income " Other ", field 3 takes negative amounts: -999,999.999 shows as
+  // (1,000,000.00), two columns left of the field.
+  const std::vector<int> to_other = {kMenuKey, 'o', kRight, kRight};
+  for (int key : to_other) con.push_code(key);
+  con.type("-999999.999\r");
+  EXPECT_FALSE(run(1));
+  EXPECT_EQ(value(1, 3, 0, 0, 3), "(1,000,000.00)");
+  EXPECT_EQ(screen_text(7 + PageLayout{store.get(), 1, 3}.row(3), 5 + PageLayout{store.get(), 1, 3}.col(3) - 2, 14),
+            "(1,000,000.00)");
+  for (int key : to_other) con.push_code(key);
+  con.type("5\r");
+  EXPECT_FALSE(run(1));
+  const PageLayout other{store.get(), 1, 3};
+  EXPECT_EQ(screen_text(7 + other.row(3), 5 + other.col(3) - 2, 14), "         5.00 ");
+  // A Medical total that shrinks from 1,000,000.00.
+  con.push_code(kRight);
+  con.type("999999.999\r");
+  EXPECT_FALSE(run(3));
+  const PageLayout medical{store.get(), 3, 0};
+  const int total = medical.field_count() - 1;
+  EXPECT_EQ(value(3, 0, 0, 0, total), "1,000,000.00");
+  con.push_code(kRight);
+  con.type("6\r");
+  EXPECT_FALSE(run(3));
+  EXPECT_EQ(screen_text(7 + medical.row(total), 5 + medical.col(total) - 2, 14), "         6.00 ");
+}
+
+TEST_F(EditorTest, AFailedPrintJobIsReportedUntilTheNextKey) {
+  con.fail_next_job("lp: The printer or class does not exist.");
+  EXPECT_FALSE(run(1, {kF1}));
+  ASSERT_EQ(con.print_jobs().size(), 1u);
+  EXPECT_TRUE(message_is(" *** Printing failed: lp: The printer or class does not exist. *** ")) << message();
+  EXPECT_FALSE(run(1, {kRight}));
+  EXPECT_TRUE(help_shown());
+}
+
+TEST_F(EditorTest, AClickMadeWhileAKeyWasAwaitedIsNotActedOnLater) {
+  // The printer is off line: its message waits for a key, and a right click
+  // (next copy) and a left click on field 1 made meanwhile are forgotten.
+  con.printer_statuses = {0x08, 0x90};
+  const PageLayout wages{store.get(), 1, 0};
+  click(5 + wages.col(1), 7 + wages.row(1), 2);
+  click(5 + wages.col(1), 7 + wages.row(1), 1);
+  EXPECT_FALSE(run(1, {kF1, kEscape}));  // Escape answers the message: no printing
+  EXPECT_TRUE(page_shown(1, 0));
+  EXPECT_FALSE(question_shown());
+  EXPECT_TRUE(con.print_jobs().empty());
+}
+
+TEST_F(EditorTest, WithoutAnyPrinterTheMessageSaysHowToSetOneUp) {
+  con.printer_statuses = {0x08};
+  con.set_printer_missing(true);
+  const std::string row23 = screen_text(23, 1, 80);
+  EXPECT_FALSE(run(1, {kF1}));
+  EXPECT_EQ(screen_text(23, 3, 76).find(screen::kNoPrinterHint) != std::string::npos, true) << screen_text(23, 1, 80);
+  con.push_code(kEscape);
+  EXPECT_FALSE(run(1));
+  EXPECT_EQ(screen_text(23, 3, 76).find("FISCORA_PRINTER"), std::string::npos);
 }
 
 TEST_F(EditorTest, PersonalInformationRunsStageZeroAfterEachPass) {

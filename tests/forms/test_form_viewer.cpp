@@ -149,7 +149,8 @@ TEST_F(FormViewer, OpensForm1040WithTabBarScrollBarAndHighlights) {
   EXPECT_TRUE(exhausted);
   EXPECT_EQ(con.text_at(1, 24, 7), " F1040 ");
   EXPECT_EQ(con.text_at(1, 55, 6), " Main ");
-  EXPECT_EQ(help_line_shown(), kFormHelpLine);
+  // The first form of the run shows the hint in the help line's place.
+  EXPECT_EQ(con.text_at(24, (76 - 71) / 2 + 3, 71), kViewerHint);
   EXPECT_EQ(con.screen().at(2, 80).ch, 24);
   EXPECT_EQ(con.screen().at(24, 80).ch, 25);
   EXPECT_EQ(thumb_row(), 3);
@@ -294,6 +295,42 @@ TEST_F(FormViewer, MenuModeChoosesByHotLetterOrEnter) {
       EXPECT_TRUE(testing_colours(con, 1, 24, 7, 0, 7));  // the tab bar drawn normally again
     }
   }
+}
+
+TEST_F(FormViewer, TheHintGivesWayToTheHelpLineAfterAKeyOrFiveSeconds) {
+  keys({kDown});
+  run();
+  EXPECT_EQ(help_line_shown(), kFormHelpLine);
+  // Once a run: the next viewer shows the help line at once.
+  run();
+  EXPECT_EQ(help_line_shown(), kFormHelpLine);
+  tk.hints = screen::FirstTimeHints{};
+  con.set_idle_limit(450);  // more than five seconds of passes
+  run();
+  EXPECT_EQ(help_line_shown(), kFormHelpLine);
+}
+
+TEST_F(FormViewer, TheWheelScrollsThreeLinesANotchWithinTheLimits) {
+  struct Case {
+    std::vector<int> notches;  // one turn per 100 ms
+    int top;
+  } cases[] = {
+      {{1}, 3}, {{2}, 6}, {{1, 1, -1}, 3}, {{-1}, 0}, {{3, -5}, 0}, {{80}, 209},  // 230 lines and the end mark: at most 209
+  };
+  for (const Case& c : cases) {
+    uint64_t at = con.now_ms() + 100;
+    for (int n : c.notches) {
+      con.turn_wheel_at(at, n);
+      at += 100;
+    }
+    con.set_idle_limit(40 + static_cast<int>(c.notches.size()) * 10);
+    run();
+    EXPECT_TRUE(shows(0, c.top)) << c.notches.size() << " " << c.notches[0];
+  }
+  // Turns made before the viewer opened do nothing.
+  con.turn_wheel(5);
+  run();
+  EXPECT_TRUE(shows(0, 0));
 }
 
 TEST_F(FormViewer, F1PrintsTheFormAsOneJob) {

@@ -362,6 +362,39 @@ TEST_F(MainProgramTest, DecliningBothQuestionsSavesNothing) {
   EXPECT_TRUE(names_in(tmp).empty());
 }
 
+TEST_F(MainProgramTest, EscapeAtEitherSaveQuestionGoesBackToTheMenu) {
+  for (const bool file_read : {false, true}) {
+    SCOPED_TRACE(file_read ? "after a file was read" : "without a file");
+    fs::current_path(previous);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    program = std::make_unique<Program>(con);
+    install_package(package_with_definitions());
+    touch(dir / "mine.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
+    con.push_code('p');
+    if (file_read) {
+      con.push_code('y');
+      con.type_later("mine\r");
+    } else {
+      con.push_code('n');
+    }
+    leave_editor_at(5000);
+    con.push_code_at(5000, 'q');
+    con.push_code_at(5000, 27);  // Escape at the question: back to the menu
+    run();
+    EXPECT_NE(con.text_at(24, 1, 80).find("Make a selection"), std::string::npos) << con.text_at(24, 1, 80);
+    EXPECT_NE(con.video_mode(), platform::VideoMode::kStartMode);  // the program did not end
+    ASSERT_FALSE(program->main.work_dir.empty());  // nothing deleted
+    EXPECT_TRUE(fs::exists(fs::path(program->main.work_dir) / "pform.tmp"));
+    // Print commands wrote into the run's directory, which is still there.
+    EXPECT_EQ(con.printer_log(), program->main.work_dir + "/print.log");
+    std::ifstream kept(dir / "mine.dat");
+    const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");  // nothing saved
+  }
+}
+
 TEST_F(MainProgramTest, TerminationAfterStartupWritesTheEntriesToARecoveryFile) {
   install_package(package_with_definitions());
   con.push_code('p');

@@ -19,6 +19,9 @@ static void PrintTo(const InputEvent& e, std::ostream* os) {
     case InputEvent::Kind::kMouse:
       *os << "Mouse{" << e.mouse_col << "," << e.mouse_row << " buttons " << e.mouse_buttons << "}";
       break;
+    case InputEvent::Kind::kWheel:
+      *os << "Wheel{" << e.mouse_col << "," << e.mouse_row << " notch " << e.wheel << "}";
+      break;
   }
 }
 
@@ -36,6 +39,15 @@ InputEvent K(int scan, int ch, int shift = 0) {
 InputEvent Menu() {
   InputEvent e;
   e.kind = InputEvent::Kind::kMenuKey;
+  return e;
+}
+InputEvent Wheel(int col, int row, int notch, int buttons = 0) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::kWheel;
+  e.mouse_col = col;
+  e.mouse_row = row;
+  e.mouse_buttons = buttons;
+  e.wheel = notch;
   return e;
 }
 InputEvent Mouse(int col, int row, int buttons) {
@@ -239,7 +251,11 @@ TEST(InputDecoderTest, MouseReports) {
       {"\x1b[<0;3;3M\x1b[<2;3;3M\x1b[<0;3;3m", {Mouse(3, 3, 1), Mouse(3, 3, 3), Mouse(3, 3, 2)}},
       {"\x1b[<35;7;8M", {Mouse(7, 8, 0)}},          // motion with nothing held
       {"\x1b[<16;2;2M", {Mouse(2, 2, 1)}},          // Ctrl+click is a click
-      {"\x1b[<64;5;5M\x1b[<65;5;5M", {}},           // wheel
+      // the wheel: up and down, with Ctrl, a button held, tilted sideways
+      {"\x1b[<64;5;5M\x1b[<65;5;6M", {Wheel(5, 5, -1), Wheel(5, 6, 1)}},
+      {"\x1b[<80;5;5M\x1b[<0;2;2M\x1b[<65;2;2M", {Wheel(5, 5, -1), Mouse(2, 2, 1), Wheel(2, 2, 1, 1)}},
+      {"\x1b[<66;5;5M\x1b[<67;5;5M\x1b[<64;5;5m", {}},
+      {"\x1b[M`!!\x1b[Ma!!", {Wheel(1, 1, -1), Wheel(1, 1, 1)}},  // legacy form
       {"\x1b[<0;0;5M\x1b[<0;5M\x1b[<0;1;1;1M", {}},  // broken reports
       {"\x1b[M !!\x1b[M#\"!", {Mouse(1, 1, 1), Mouse(2, 1, 0)}},  // legacy form
   });
@@ -262,6 +278,25 @@ TEST(InputDecoderTest, Utf8Text) {
       {"\xe2\x96", {}},                   // cut short
       {"x\xc3\xa9y", {K(45, 'x'), K(0, 130), K(21, 'y')}},
   });
+}
+
+// A single-byte character set as a locale's reader would give it.
+TextRead latin1(std::string_view s) {
+  return {1, false, true, static_cast<char32_t>(static_cast<uint8_t>(s[0]))};
+}
+
+TEST(InputDecoderTest, TextInTheLocalesCharacterSet) {
+  InputDecoder decoder;
+  decoder.set_text_reader(latin1);
+  std::vector<InputEvent> out;
+  // e acute, u umlaut, pound sign, then a byte code page 437 lacks (the
+  // registered sign) and one that would read as a control key.
+  decoder.feed("\xe9\xfc\xa3\xae\x9b" "a\x1b[A", 0, out);
+  EXPECT_EQ(out, (std::vector<InputEvent>{K(0, 130), K(0, 129), K(0, 156), K(30, 'a'), K(72, 0)}));
+  // Bytes that would be a broken UTF-8 sequence are letters of their own here.
+  out.clear();
+  decoder.feed("\xc4\xe4", 0, out);
+  EXPECT_EQ(out, (std::vector<InputEvent>{K(0, 142), K(0, 132)}));
 }
 
 TEST(InputDecoderTest, MalformedSequencesAreDroppedWhole) {

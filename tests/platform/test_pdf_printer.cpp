@@ -62,16 +62,15 @@ TEST_F(PdfPrinterTest, EveryJobIsAFileOfItsOwnNeverOverAnExistingOne) {
   PrinterDestination printer(path);
   ASSERT_TRUE(printer.is_pdf());
   EXPECT_EQ(printer.status(), kReady);
-  EXPECT_TRUE(printer.last_job().file.empty());
 
   // A job written in pieces, as the form viewer writes it line by line; the
   // name in code page 437 (0x84 is a-umlaut, 0xC4 a rule).
   const std::string job1 = "\n\n Form 1040 \xC4\xC4\xC4\n A Gr\x84ta\n\n\n\f\n\n page two\f";
   printer.name_job({"Form 1040", "Gr\x84ta M Hopper"});
   for (size_t at = 0; at < job1.size(); at += 7) EXPECT_TRUE(printer.write(job1.substr(at, 7)));
-  printer.end_job();
-  EXPECT_EQ(printer.last_job().file, path);
-  EXPECT_EQ(printer.last_job().error, "");
+  const PrintOutcome first = printer.end_job();
+  EXPECT_FALSE(first.failed) << first.reason;
+  EXPECT_EQ(first.file, path);
   EXPECT_EQ(rebuilt(path), testing::normalized_printout(printer_text(job1)));
   EXPECT_EQ(testing::pdf_info(path, "Pages"), "2");
   EXPECT_EQ(testing::pdf_info(path, "Title"), "Form 1040");
@@ -82,8 +81,7 @@ TEST_F(PdfPrinterTest, EveryJobIsAFileOfItsOwnNeverOverAnExistingOne) {
   { std::ofstream(dir + "/return-2.pdf") << "keep"; }
   const std::string job2 = "\n\n  Wages\n";
   EXPECT_TRUE(printer.write(job2));
-  printer.end_job();
-  EXPECT_EQ(printer.last_job().file, dir + "/return-3.pdf");
+  EXPECT_EQ(printer.end_job().file, dir + "/return-3.pdf");
   EXPECT_EQ(rebuilt(dir + "/return-3.pdf"), testing::normalized_printout(job2));
   EXPECT_EQ(testing::pdf_info(dir + "/return-3.pdf", "Title"), "");  // a job nobody named
   std::ifstream kept(dir + "/return-2.pdf");
@@ -94,8 +92,8 @@ TEST_F(PdfPrinterTest, EveryJobIsAFileOfItsOwnNeverOverAnExistingOne) {
   // A new run starts again at the given name and goes on past its files.
   PrinterDestination again(path);
   EXPECT_TRUE(again.write("x\f"));
-  again.end_job();
-  EXPECT_EQ(again.last_job().file, dir + "/return-4.pdf");
+  EXPECT_EQ(again.end_job().file, dir + "/return-4.pdf");
+  EXPECT_EQ(again.end_job().file, "");  // no job open: nothing written
   EXPECT_EQ(files(), (std::vector<std::string>{"return-2.pdf", "return-3.pdf", "return-4.pdf", "return.pdf"}));
 }
 
@@ -117,9 +115,9 @@ TEST_F(PdfPrinterTest, ARelativeNameStaysWhereItPointedAtTheStart) {
   fs::current_path("elsewhere");
   EXPECT_EQ(printer.status(), kReady);
   EXPECT_TRUE(printer.write("x\f"));
-  printer.end_job();
+  const PrintOutcome outcome = printer.end_job();
   fs::current_path(start);
-  EXPECT_EQ(printer.last_job().file, dir + "/out/return.pdf");
+  EXPECT_EQ(outcome.file, dir + "/out/return.pdf");
   EXPECT_TRUE(fs::exists(dir + "/out/return.pdf"));
 }
 
@@ -131,9 +129,10 @@ TEST_F(PdfPrinterTest, AJobThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
   EXPECT_EQ(gone.status(), kReady);
   EXPECT_TRUE(gone.write("page\f"));
   fs::remove(sub);
-  gone.end_job();
-  EXPECT_EQ(gone.last_job().file, "");
-  EXPECT_NE(gone.last_job().error, "");
+  const PrintOutcome gone_outcome = gone.end_job();
+  EXPECT_TRUE(gone_outcome.failed);
+  EXPECT_EQ(gone_outcome.file, "");
+  EXPECT_NE(gone_outcome.reason, "");
 
   // The disk fills up while the PDF is written.
   PrinterDestination full(dir + "/return.pdf");
@@ -144,19 +143,20 @@ TEST_F(PdfPrinterTest, AJobThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
   rlimit small = saved;
   small.rlim_cur = 2048;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  full.end_job();
+  const PrintOutcome full_outcome = full.end_job();
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, SIG_DFL);
-  EXPECT_EQ(full.last_job().file, "");
-  EXPECT_NE(full.last_job().error, "");
+  EXPECT_TRUE(full_outcome.failed);
+  EXPECT_EQ(full_outcome.file, "");
+  EXPECT_NE(full_outcome.reason, "");
   EXPECT_TRUE(files().empty());
 
   // A job of nothing but blank lines makes no page and so no file.
   PrinterDestination blank(dir + "/return.pdf");
   EXPECT_TRUE(blank.write("\n\n   \n"));
-  blank.end_job();
-  EXPECT_EQ(blank.last_job().file, "");
-  EXPECT_NE(blank.last_job().error, "");
+  const PrintOutcome blank_outcome = blank.end_job();
+  EXPECT_TRUE(blank_outcome.failed);
+  EXPECT_NE(blank_outcome.reason, "");
   EXPECT_TRUE(files().empty());
 }
 

@@ -116,6 +116,68 @@ TEST_F(PrinterDestinationTest, PipeSendsEachJobToTheCommand) {
   EXPECT_EQ(read("piped.txt"), "page \u2502 1\fpage 2\f");
 }
 
+TEST_F(PrinterDestinationTest, CommandOutputGoesToTheLogAndFailuresAreReported) {
+  struct Case {
+    std::string command;
+    bool failed;
+    std::string reason;
+    std::string log;  // what the log holds afterwards
+  } cases[] = {
+      {"cat >/dev/null; echo request id is office-7", false, "", "request id is office-7\n"},
+      {"cat >/dev/null; echo queued; echo '  ' >&2; echo 'lp: no such queue' >&2; echo more >&2; exit 1", true,
+       "lp: no such queue", "queued\n  \nlp: no such queue\nmore\n"},
+      {"cat >/dev/null; exit 3", true, "exit status 3", ""},
+      {"cat >/dev/null; printf 'caf\\303\\251 \\342\\202\\254\\tx\\n' >&2; exit 2", true, "caf\x82 ? x",
+       "caf\u00e9 \u20ac\tx\n"},
+      {"cat >/dev/null; kill -9 $$", true, "ended by signal 9", ""},
+      {"no-such-printer-program-here", true, "/bin/sh: 1: no-such-printer-program-here: not found",
+       "/bin/sh: 1: no-such-printer-program-here: not found\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string log = dir + "/print.log";
+    fs::remove(log);
+    PrinterDestination printer("|" + c.command);
+    printer.set_log_path(log);
+    // A command that never reads may be gone before the job is written.
+    const bool written = printer.write("page\f");
+    if (c.command.rfind("cat", 0) == 0) {
+      EXPECT_TRUE(written) << c.command;
+    }
+    const PrintOutcome outcome = printer.end_job();
+    EXPECT_EQ(outcome.failed, c.failed) << c.command;
+    EXPECT_EQ(outcome.reason, c.reason) << c.command;
+    EXPECT_EQ(read("print.log"), c.log) << c.command;
+  }
+}
+
+TEST_F(PrinterDestinationTest, WithoutALogPathAJobMakesOneInTmpdirAndFinishRemovesIt) {
+  const char* saved = std::getenv("TMPDIR");
+  const std::string old_tmpdir = saved != nullptr ? saved : "";
+  ::setenv("TMPDIR", dir.c_str(), 1);
+  std::string log;
+  {
+    PrinterDestination printer("|cat >/dev/null; echo done");
+    EXPECT_TRUE(printer.log_path().empty());
+    EXPECT_TRUE(printer.write("x"));
+    EXPECT_FALSE(printer.end_job().failed);
+    log = printer.log_path();
+    ASSERT_EQ(log.rfind(dir + "/", 0), 0u) << log;
+    EXPECT_EQ(read(log.substr(dir.size() + 1)), "done\n");
+    printer.finish();
+    EXPECT_FALSE(fs::exists(log));
+  }
+  if (saved != nullptr) ::setenv("TMPDIR", old_tmpdir.c_str(), 1); else ::unsetenv("TMPDIR");
+}
+
+TEST_F(PrinterDestinationTest, FileThatCannotBeOpenedIsAFailedJob) {
+  PrinterDestination printer(dir + "/missing/print.txt");
+  EXPECT_FALSE(printer.write("x"));
+  const PrintOutcome outcome = printer.end_job();
+  EXPECT_TRUE(outcome.failed);
+  EXPECT_NE(outcome.reason.find("No such file"), std::string::npos) << outcome.reason;
+  EXPECT_FALSE(printer.end_job().failed) << "no job is open any more";
+}
+
 TEST_F(PrinterDestinationTest, PipeToMissingProgramIsNotReady) {
   PrinterDestination printer("|no-such-printer-program-here -x");
   EXPECT_EQ(printer.status(), kNotReady);
@@ -128,7 +190,9 @@ TEST_F(PrinterDestinationTest, PipeThatStopsReadingGivesWriteError) {
   const std::string block(65536, 'x');
   for (int i = 0; i < 64 && !failed; ++i) failed = !printer.write(block);
   EXPECT_TRUE(failed);
-  printer.end_job();
+  const PrintOutcome outcome = printer.end_job();
+  EXPECT_TRUE(outcome.failed);
+  EXPECT_EQ(outcome.reason, "the print command did not take the whole job");
 }
 
 TEST_F(PrinterDestinationTest, DefaultIsLpWhenFoundOtherwiseNone) {
@@ -142,6 +206,7 @@ TEST_F(PrinterDestinationTest, DefaultIsLpWhenFoundOtherwiseNone) {
   {
     PrinterDestination printer("");
     EXPECT_TRUE(printer.is_pipe());
+    EXPECT_FALSE(printer.missing());
     EXPECT_EQ(printer.target(), "lp");
     EXPECT_EQ(printer.status(), kReady);
   }
@@ -149,6 +214,7 @@ TEST_F(PrinterDestinationTest, DefaultIsLpWhenFoundOtherwiseNone) {
   {
     PrinterDestination printer("");
     EXPECT_EQ(printer.target(), "");
+    EXPECT_TRUE(printer.missing());
     EXPECT_EQ(printer.status(), kNotReady);
     EXPECT_FALSE(printer.write("x"));
   }

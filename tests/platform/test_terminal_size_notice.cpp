@@ -34,7 +34,7 @@ TEST(TerminalSizeNotice, WideTerminalShowsBothSentencesCentred) {
   ASSERT_EQ(notice.count, 2);
   const NoticeLine& first = notice.lines[0];
   const NoticeLine& second = notice.lines[1];
-  EXPECT_EQ(first.text, "FISCORA 92 needs a terminal of 80 columns and 25 rows.");
+  EXPECT_EQ(first.text, "FISCORA 92 needs a terminal of 80 columns and 24 rows.");
   EXPECT_EQ(second.text, "This one has 79 x 24. Please enlarge the window.");
   EXPECT_EQ(first.col, (79 - 54) / 2);
   EXPECT_EQ(second.col, (79 - 48) / 2);
@@ -56,7 +56,7 @@ TEST(TerminalSizeNotice, NarrowAndLowTerminalsStayInside) {
 TEST(TerminalSizeNotice, WrapsAtWordsWhenThereIsRoom) {
   const SizeNotice notice = layout_size_notice(30, 20);
   EXPECT_EQ(joined(notice),
-            "FISCORA 92 needs a terminal of 80 columns and 25 rows. This one has 30 x 20. Please enlarge the window.");
+            "FISCORA 92 needs a terminal of 80 columns and 24 rows. This one has 30 x 20. Please enlarge the window.");
   expect_inside(notice, 30, 20);
 }
 

@@ -117,6 +117,14 @@ TEST_F(YesNoTest, KeysAnswerInEitherCaseAndOthersAreIgnored) {
 TEST_F(YesNoTest, EscapeIsAnAnswerWhenTheCallerOffersIt) {
   con.push_code(27);
   EXPECT_EQ(yes_no_prompt(tk, 23, 55, 'y', 27, 'n'), 27);
+  // The main program's questions: y, y, n, and Escape as a fourth answer,
+  // while a click on the "/" still answers y.
+  con.push_code(27);
+  EXPECT_EQ(yes_no_prompt(tk, 23, 61, 'y', 'y', 'n', true), 27);
+  con.push_mouse_cell(58, 24, 0);
+  con.push_mouse_cell(58, 24, 1);
+  EXPECT_EQ(yes_no_prompt(tk, 23, 61, 'y', 'y', 'n', true), 'y');
+  EXPECT_FALSE(con.screen().cursor_visible());
 }
 
 TEST_F(YesNoTest, ClicksOnYSlashAndN) {

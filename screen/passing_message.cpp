@@ -1,0 +1,65 @@
+#include "screen/passing_message.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "screen/drawing.h"
+
+namespace fiscora::screen {
+
+namespace {
+
+constexpr int kMessageLineWidth = 74;
+
+// Draws on the message line and leaves the drawing state as it was.
+template <typename Draw>
+void on_message_line(Toolkit& tk, Draw draw) {
+  auto& scr = tk.screen();
+  const platform::Window window = scr.window();
+  const int row = scr.row();
+  const int col = scr.col();
+  const int fg = scr.text_color();
+  const int bg = scr.background();
+  const int16_t current = tk.drawing.current_text_colour;
+  const bool cursor = scr.cursor_visible();
+  set_standard_window(tk);
+  draw();
+  scr.set_window(window.top, window.left, window.bottom, window.right);
+  scr.go_to(row, col);
+  scr.set_text_color(fg);
+  scr.set_background(bg);
+  tk.drawing.current_text_colour = current;
+  scr.set_cursor_visible(cursor);
+}
+
+}  // namespace
+
+void show_until_key(Toolkit& tk, std::string_view text, std::string_view then_text, int timeout_ms) {
+  PassingMessage& m = tk.passing;
+  m.active = true;
+  m.until_ms = timeout_ms > 0 ? tk.console.now_ms() + static_cast<uint64_t>(timeout_ms) : 0;
+  m.then.fill('\0');
+  std::memcpy(m.then.data(), then_text.data(), std::min(then_text.size(), m.then.size() - 1));
+  on_message_line(tk, [&] {
+    clear_line(tk, kMessageRow, kMessageLineWidth);
+    message_line(tk, kMessageRow, text.substr(0, std::min<size_t>(text.size(), 76)));
+  });
+}
+
+void end_passing_message(Toolkit& tk) {
+  PassingMessage& m = tk.passing;
+  if (!m.active) return;
+  m.active = false;
+  on_message_line(tk, [&] {
+    clear_line(tk, kMessageRow, kMessageLineWidth);
+    if (m.then[0] != '\0') message_line(tk, kMessageRow, m.then.data());
+  });
+}
+
+void passing_message_tick(Toolkit& tk, bool key_arrived) {
+  const PassingMessage& m = tk.passing;
+  if (!m.active) return;
+  if (key_arrived || (m.until_ms != 0 && tk.console.now_ms() >= m.until_ms)) end_passing_message(tk);
+}
+
+}  // namespace fiscora::screen
