@@ -38,7 +38,8 @@ std::string printed_to_message(std::string_view file) {
     const size_t slash = file.rfind('/');
     if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
   }
-  std::string name = file.size() <= room ? shown(file) : shown(kCut) + shown(file.substr(file.size() - (room - kCut.size())));
+  const std::string name =
+      file.size() <= room ? shown(file) : shown(kCut) + shown(file.substr(file.size() - (room - kCut.size())));
   return std::string(kPrintedStart) + name + std::string(kPrintedEnd);
 }
 
