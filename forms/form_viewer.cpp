@@ -257,7 +257,10 @@ class Viewer {
     return Next::kDrawing;
   }
 
-  // One pass of the waiting loop: at most one key and one mouse state.
+  // One pass of the waiting loop: at most one key and one mouse state. A
+  // pass that moved the form draws it before its pause, so that what the
+  // key or the button did shows at once; the pause then paces the next
+  // pass (and with it a held button's repetition).
   Next wait_pass() {
     const int before = top_;
     switch (screen::read_key_code(tk_)) {
@@ -286,8 +289,6 @@ class Viewer {
       case screen::kKeyF1: print(); break;
       default: break;
     }
-
-    tk_.console.pause_ms(kPassPauseMs);
 
     // The last reported state counts in every pass, so that a held button
     // repeats its action.
@@ -319,7 +320,9 @@ class Viewer {
     } else if (mouse_.buttons == 2) {
       return next_form();
     }
-    return top_ != before ? Next::kDrawing : Next::kWaiting;
+    if (top_ != before) draw();
+    tk_.console.pause_ms(kPassPauseMs);
+    return Next::kWaiting;
   }
 
   static int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
@@ -375,7 +378,7 @@ class Viewer {
       screen::clear_line(tk_, screen::kMessageRow, kMessageLineWidth);
       screen::message_line(tk_, screen::kMessageRow, kFormPrintingMessage);
       if (screen::printer_check(tk_) != 0) break;
-      if (screen::read_key_code(tk_) == screen::kKeyEscape) break;
+      if (screen::read_key_code_at_once(tk_) == screen::kKeyEscape) break;
       bytes.clear();
       append_print_line(form_.lines, heading, line, bytes);
       if (!con.printer_write(bytes)) break;

@@ -88,10 +88,20 @@ class Console {
   virtual int set_video_mode(VideoMode mode) = 0;
 
   // --- keyboard ------------------------------------------------------------
-  // True when a key is waiting. When none is, the terminal may wait a few
-  // milliseconds for input so that polling loops do not keep a core busy.
+  // True when a key is waiting. For the polling loops of the screens: when
+  // none is, the terminal sleeps until input arrives or the screen must be
+  // drawn anew (a resize), and only a few milliseconds while a mouse button
+  // is held, so that an idle screen costs nothing and a held button still
+  // repeats.
   virtual bool key_waiting() = 0;
-  // Takes the next key; only valid after key_waiting() returned true.
+  // True when a key is waiting. Only looks and never waits: for loops that
+  // go on with work of their own between looks, such as printing.
+  virtual bool key_ready() = 0;
+  // The idle waits of key_waiting() end by this time of the clock (now_ms)
+  // at the latest, for something due then on screen; 0: no such time.
+  void wake_at(uint64_t ms) { wake_at_ms_ = ms; }
+  // Takes the next key; only valid after key_waiting() or key_ready()
+  // returned true.
   virtual KeyPress read_key() = 0;
   // The shift-state word: function number 2 in the high byte, flags low.
   virtual uint16_t shift_state() = 0;
@@ -173,6 +183,7 @@ class Console {
  protected:
   ScreenBuffer screen_;
   std::function<void(int)> on_terminate_;
+  uint64_t wake_at_ms_ = 0;
 };
 
 }  // namespace fiscora::platform

@@ -75,6 +75,12 @@ bool MemoryConsole::key_waiting() {
   return waiting;
 }
 
+bool MemoryConsole::key_ready() {
+  // A look that does not wait: the clock stays, and it is no idle poll.
+  take_arrived();
+  return keys_.key_waiting();
+}
+
 KeyPress MemoryConsole::read_key() {
   take_arrived();
   return keys_.read_key();

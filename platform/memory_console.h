@@ -76,6 +76,7 @@ class MemoryConsole : public Console {
   // --- Console -------------------------------------------------------------
   int set_video_mode(VideoMode mode) override;
   bool key_waiting() override;
+  bool key_ready() override;
   KeyPress read_key() override;
   uint16_t shift_state() override;
   int read_char() override;

@@ -64,6 +64,11 @@ class ScreenBuffer {
 
   // Screen cell at 1-based screen coordinates; out of range gives a blank.
   const Cell& at(int row, int col) const;
+  // The kScreenCols cells of a row (1-based; the row is clamped).
+  const Cell* row_cells(int row) const {
+    row = row < 1 ? 1 : row > kScreenRows ? kScreenRows : row;
+    return &cells_[static_cast<size_t>((row - 1) * kScreenCols)];
+  }
   void set_cell(int row, int col, Cell cell);
   // Absolute screen position of the text cursor (1-based).
   int cursor_screen_row() const { return window_.top + row_ - 1; }

@@ -26,22 +26,8 @@ void ensure_mouse(Toolkit& tk) {
 
 MouseEvent to_event(const platform::MouseRaw& raw) { return MouseEvent{raw.x / 8 + 1, raw.y / 8 + 1, raw.buttons}; }
 
-}  // namespace
-
-int read_key_code(Toolkit& tk) {
-  const int code = key_code(tk);
-  if (passing_message_active(tk)) passing_message_tick(tk, code != kKeyNone);
-  return code;
-}
-
-int mouse_wheel(Toolkit& tk) {
-  ensure_mouse(tk);
-  return tk.mouse.present ? tk.console.mouse_wheel() : 0;
-}
-
-int key_code(Toolkit& tk) {
-  platform::Console& con = tk.console;
-  if (!con.key_waiting()) return con.shift_state() == platform::kMenuKeyShiftWord ? kMenuKey : kKeyNone;
+int code_of(platform::Console& con, bool waiting) {
+  if (!waiting) return con.shift_state() == platform::kMenuKeyShiftWord ? kMenuKey : kKeyNone;
   const platform::KeyPress key = con.read_key();
   // Scan codes from 69 on are Num Lock, Scroll Lock and the keypad, which
   // never give characters.
@@ -55,6 +41,27 @@ int key_code(Toolkit& tk) {
     case 8: return 1024 + key.scan;
     default: return 1280 + key.scan;  // other combinations: a code of their own
   }
+}
+
+}  // namespace
+
+int read_key_code(Toolkit& tk) {
+  // A passing message that gives way after a while: the wait for a key
+  // ends by then.
+  tk.console.wake_at(passing_message_active(tk) ? tk.passing.until_ms : 0);
+  const int code = key_code(tk);
+  tk.console.wake_at(0);
+  if (passing_message_active(tk)) passing_message_tick(tk, code != kKeyNone);
+  return code;
+}
+
+int key_code(Toolkit& tk) { return code_of(tk.console, tk.console.key_waiting()); }
+
+int read_key_code_at_once(Toolkit& tk) { return code_of(tk.console, tk.console.key_ready()); }
+
+int mouse_wheel(Toolkit& tk) {
+  ensure_mouse(tk);
+  return tk.mouse.present ? tk.console.mouse_wheel() : 0;
 }
 
 int mouse_poll(Toolkit& tk, MouseEvent& event) {

@@ -26,11 +26,16 @@ struct MouseEvent {
   int buttons = 0;
 };
 
-// Never waits (beyond the platform's short idle wait). 0 when no key. A
-// passing message on the message line gives way at the first key.
+// The key read of the polling loops: 0 when no key. While nothing happens
+// the terminal sleeps in it until input arrives (or a passing message's
+// time is up). A passing message on the message line gives way at the
+// first key.
 int read_key_code(Toolkit& tk);
 // The key read alone.
 int key_code(Toolkit& tk);
+// The key read for loops that go on with work between looks (printing):
+// it only looks and never waits.
+int read_key_code_at_once(Toolkit& tk);
 
 // Notches the wheel turned since the last look (negative: up), 0 without a mouse.
 int mouse_wheel(Toolkit& tk);

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -59,14 +60,10 @@ constexpr char kMouseOff[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l";
 // Mouse reporting off, attributes reset, cursor visible, normal screen.
 constexpr char kCrashRestore[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
-// How long key_waiting() waits for input when none is there. Input ends
-// the wait at once, so these bound only how often an idle program wakes:
-// every 10 ms while it is busy (loops that look for a key between pieces
-// of work, such as printing, move on after each wait), every 50 ms once
-// half a second has passed without input and without a change on screen.
-constexpr int kIdleWaitMs = 10;
-constexpr int kQuietWaitMs = 50;
-constexpr int kWaitsBeforeQuiet = 50;
+// While a mouse button is held the polling loops repeat its action pass by
+// pass, so key_waiting() waits for input only this long; otherwise it
+// sleeps until input, a resize or a signal comes.
+constexpr int kHeldButtonWaitMs = 5;
 constexpr size_t kMaxQueuedKeys = 512;
 // Ctrl+L: the key that has the whole screen sent again.
 constexpr uint8_t kRedrawKey = 12;
@@ -146,6 +143,47 @@ bool utf8_codeset() {
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+std::string capability(const char* name) { return has_capability(name) ? std::string(tigetstr(name)) : std::string(); }
+
+std::string with_number(const char* name, int n) {
+  if (!has_capability(name)) return {};
+  const char* text = tiparm(tigetstr(name), n);
+  return text != nullptr ? std::string(text) : std::string();
+}
+
+// The screen writer's control strings, when the terminal is one it can
+// drive: ANSI cursor addressing, a pending wrap (or none) at the last
+// column, and UTF-8 text.
+std::unique_ptr<ScreenWriter> make_screen_writer(ColourDepth depth) {
+  if (capability("cup") != "\x1b[%i%p1%d;%p2%dH" || !has_capability("sgr0") || !utf8_codeset()) return nullptr;
+  if (tigetflag("am") > 0 && tigetflag("xenl") <= 0) return nullptr;
+  TerminalCodes codes;
+  const int colours = depth == ColourDepth::k16 ? 16 : depth == ColourDepth::k8 ? 8 : 0;
+  for (int i = 0; i < colours; ++i) codes.foreground[static_cast<size_t>(i)] = with_number("setaf", i);
+  for (int i = 0; i < 8 && colours > 0; ++i) codes.background[static_cast<size_t>(i)] = with_number("setab", i);
+  codes.reset = capability("sgr0");
+  codes.bold = capability("bold");
+  codes.reverse = capability("rev");
+  codes.underline = capability("smul");
+  codes.clear = capability("clear");
+  if (codes.clear.empty()) codes.clear = "\x1b[H\x1b[2J";
+  codes.cursor_hide = capability("civis");
+  codes.cursor_show = capability("cnorm");
+  codes.scroll_region = capability("csr") == "\x1b[%i%p1%d;%p2%dr";
+  codes.scroll_forward = with_number("indn", 1);
+  codes.scroll_reverse = with_number("rin", 1);
+  codes.scroll_anywhere = !codes.scroll_forward.empty() && !codes.scroll_reverse.empty();
+  if (!codes.scroll_anywhere) {
+    codes.scroll_forward = capability("ind");
+    codes.scroll_reverse = capability("ri");
+  }
+  // tmux clears in the current background colour, as the terminals it runs
+  // in do, though its terminfo entry does not say so.
+  const char* term = std::getenv("TERM");
+  codes.back_colour_erase = tigetflag("bce") > 0 || (term != nullptr && std::strncmp(term, "tmux", 4) == 0);
+  return std::make_unique<ScreenWriter>(std::move(codes), depth);
+}
+
 void drain_wake_pipe() {
   char buffer[64];
   while (::read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
@@ -158,6 +196,9 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   clock_start_ns_ = static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
+  // Pauses end when asked, not up to the default 50 microseconds later: a
+  // printout pauses before every line.
+  ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
   invalidate(shown_);
   events_.reserve(64);
   unusable_ = true;
@@ -250,6 +291,11 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   curs_set(0);
   shown_cursor_visible_ = 0;
   build_glyphs();
+  writer_ = make_screen_writer(depth_);
+  // What curses sends on starting (alternate screen, cleared, cursor off)
+  // goes out before the writer's first bytes.
+  wnoutrefresh(stdscr);
+  doupdate();
 
   active_ = true;
   unusable_ = false;
@@ -293,6 +339,11 @@ void TerminalConsole::restore() {
   active_ = false;
   if (mouse_reporting_) write_all(kMouseOff, sizeof kMouseOff - 1);
   mouse_reporting_ = false;
+  if (writer_) {
+    out_.clear();
+    writer_->normal_attributes(out_);
+    write_all(out_.data(), out_.size());
+  }
   curs_set(1);
   endwin();
   g_screen_active = 0;
@@ -336,6 +387,7 @@ void TerminalConsole::take_terminal_size() {
   clearok(curscr, TRUE);
   repaint_ = true;
   notice_shown_ = false;
+  if (writer_) writer_->forget();
 }
 
 void TerminalConsole::flush() {
@@ -351,6 +403,24 @@ void TerminalConsole::flush() {
   const bool cursor_same = cursor_visible == shown_cursor_visible_ &&
                            (!cursor_visible || (cursor_row == shown_cursor_row_ && cursor_col == shown_cursor_col_));
   if (!repaint_ && screen_.generation() == shown_generation_ && cursor_same) return;
+  if (writer_) {
+    writer_->set_depth(depth());
+    writer_->set_rows(shown_rows_);
+    if (repaint_) writer_->forget();
+    repaint_ = false;
+    out_.clear();
+    writer_->frame(screen_, CursorWanted{cursor_visible != 0, cursor_row, cursor_col}, out_);
+    write_all(out_.data(), out_.size());
+    shown_generation_ = screen_.generation();
+    shown_cursor_visible_ = cursor_visible;
+    shown_cursor_row_ = cursor_row;
+    shown_cursor_col_ = cursor_col;
+    return;
+  }
+  flush_curses(cursor_visible, cursor_row, cursor_col);
+}
+
+void TerminalConsole::flush_curses(int cursor_visible, int cursor_row, int cursor_col) {
   if (repaint_) {
     invalidate(shown_);
     repaint_ = false;
@@ -390,8 +460,21 @@ void TerminalConsole::paint_runs() {
 }
 
 void TerminalConsole::draw_notice() {
-  erase();
   const SizeNotice notice = layout_size_notice(COLS, LINES);
+  if (writer_) {
+    out_.clear();
+    writer_->clear_for_text(out_);
+    for (int i = 0; i < notice.count; ++i) {
+      const NoticeLine& line = notice.lines[static_cast<size_t>(i)];
+      writer_->text_at(line.row, line.col, line.text, out_);
+    }
+    write_all(out_.data(), out_.size());
+    shown_cursor_visible_ = 0;
+    notice_shown_ = true;
+    repaint_ = true;
+    return;
+  }
+  erase();
   for (int i = 0; i < notice.count; ++i) {
     const NoticeLine& line = notice.lines[static_cast<size_t>(i)];
     mvaddnstr(line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
@@ -475,17 +558,18 @@ void TerminalConsole::read_available() {
   }
 }
 
-bool TerminalConsole::pump(int timeout_ms) {
+bool TerminalConsole::pump_us(int64_t timeout_us) {
   just_waited_ = false;
   if (!active_) return false;
   if (decoder_.pending()) {
     const uint64_t now = now_ms();
     const uint64_t deadline = decoder_.deadline_ms();
-    const int until = deadline > now ? static_cast<int>(std::min<uint64_t>(deadline - now, 1000)) : 0;
-    timeout_ms = timeout_ms < 0 ? until : std::min(timeout_ms, until);
+    const int64_t until = deadline > now ? static_cast<int64_t>(std::min<uint64_t>(deadline - now, 1000)) * 1000 : 0;
+    timeout_us = timeout_us < 0 ? until : std::min(timeout_us, until);
   }
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-  const bool arrived = ::poll(fds, 2, timeout_ms) > 0;
+  timespec wait{timeout_us / 1000000, static_cast<long>(timeout_us % 1000000) * 1000};
+  const bool arrived = ::ppoll(fds, 2, timeout_us < 0 ? nullptr : &wait, nullptr) > 0;
   if (arrived) {
     if ((fds[1].revents & POLLIN) != 0) drain_wake_pipe();
     if ((fds[0].revents & POLLIN) != 0) {
@@ -530,16 +614,27 @@ bool TerminalConsole::key_waiting() {
     return keys_.key_waiting();
   }
   flush();
-  const bool quiet = quiet_waits_ >= kWaitsBeforeQuiet;
-  const bool arrived = pump(quiet ? kQuietWaitMs : kIdleWaitMs);
+  // Idle, the program sleeps here until something happens; a held button
+  // keeps the passes going, and something due on screen ends the sleep.
+  int64_t wait_us = mouse_.buttons != 0 ? int64_t{kHeldButtonWaitMs} * 1000 : -1;
+  if (wake_at_ms_ != 0) {
+    const uint64_t now = now_us();
+    const uint64_t due = wake_at_ms_ * 1000;
+    const int64_t until = due > now ? static_cast<int64_t>(due - now) : 0;
+    wait_us = wait_us < 0 ? until : std::min(wait_us, until);
+  }
+  pump_us(wait_us);
   // The wait took in everything the terminal had sent, mouse reports too.
   just_waited_ = true;
-  if (arrived || shown_generation_ != quiet_generation_) {
-    quiet_waits_ = 0;
-    quiet_generation_ = shown_generation_;
-  } else if (!quiet) {
-    ++quiet_waits_;
-  }
+  check_signals();
+  return keys_.key_waiting();
+}
+
+bool TerminalConsole::key_ready() {
+  check_signals();
+  if (keys_.key_waiting()) return true;
+  if (terminating_ || !active_) return false;
+  pump(0);
   check_signals();
   return keys_.key_waiting();
 }
@@ -577,12 +672,20 @@ void TerminalConsole::discard_input(bool keep_pushed_back) {
 
 void TerminalConsole::pause_ms(int ms) {
   flush();
-  const uint64_t deadline = now_ms() + static_cast<uint64_t>(std::max(ms, 0));
+  // Pauses that follow one another closely keep a steady pace: each ends
+  // one length after the end of the one before was due, so that the time
+  // the system takes to wake the program does not add up over the lines of
+  // a printout or the passes of a held button.
+  const uint64_t length = static_cast<uint64_t>(std::max(ms, 0)) * 1000;
+  const uint64_t start = now_us();
+  uint64_t deadline = start + length;
+  if (paced_until_us_ != 0 && start < paced_until_us_ + length) deadline = paced_until_us_ + length;
+  paced_until_us_ = deadline;
   for (;;) {
     check_signals();
-    const uint64_t now = now_ms();
+    const uint64_t now = now_us();
     if (now >= deadline || !active_ || terminating_) break;
-    pump(static_cast<int>(std::min<uint64_t>(deadline - now, 1000)));
+    pump_us(static_cast<int64_t>(std::min<uint64_t>(deadline - now, 1000000)));
     if (g_resized || repaint_) flush();
   }
   settle_mouse();
@@ -592,6 +695,13 @@ int TerminalConsole::mouse_wheel() {
   const int notches = wheel_;
   wheel_ = 0;
   return notches;
+}
+
+uint64_t TerminalConsole::now_us() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const uint64_t ns = static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
+  return (ns - clock_start_ns_) / 1000ULL;
 }
 
 uint64_t TerminalConsole::now_ms() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/mouse_fifo.h"
 #include "platform/terminal/screen_diff.h"
+#include "platform/terminal/screen_writer.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -45,6 +47,7 @@ class TerminalConsole : public Console {
 
   int set_video_mode(VideoMode mode) override;
   bool key_waiting() override;
+  bool key_ready() override;
   KeyPress read_key() override { return keys_.read_key(); }
   uint16_t shift_state() override;
   int read_char() override;
@@ -73,13 +76,17 @@ class TerminalConsole : public Console {
  private:
   // Sends what changed on the screen (or the size notice) to the terminal.
   void flush();
+  // The same through curses, for terminals the screen writer does not know.
+  void flush_curses(int cursor_visible, int cursor_row, int cursor_col);
   void paint_runs();
   void draw_notice();
   void take_terminal_size();
   // Waits up to timeout_ms (-1: no limit) for input, then reads and decodes
   // all that is there. A pending Escape shortens the wait to its deadline.
   // True when input or a wake-up (signal) came.
-  bool pump(int timeout_ms);
+  bool pump(int timeout_ms) { return pump_us(timeout_ms < 0 ? -1 : int64_t{timeout_ms} * 1000); }
+  bool pump_us(int64_t timeout_us);
+  uint64_t now_us();
   void read_available();
   void deliver(const std::vector<InputEvent>& events);
   void take_mouse_report(const InputEvent& event);
@@ -139,11 +146,14 @@ class TerminalConsole : public Console {
   // Set by the wait of key_waiting(), cleared by any other look at the
   // input: the mouse read that follows need not poll again.
   bool just_waited_ = false;
-  // Waits of key_waiting() in a row that brought nothing and found the
-  // screen as it was (shown_generation_ equal to quiet_generation_).
-  int quiet_waits_ = 0;
-  uint64_t quiet_generation_ = 0;
 
+  // Sends the screen on ANSI terminals in a UTF-8 locale; without it the
+  // screen goes through curses.
+  std::unique_ptr<terminal::ScreenWriter> writer_;
+  std::string out_;
+
+  // When the last pause was due to end (microseconds of the clock).
+  uint64_t paced_until_us_ = 0;
   bool terminating_ = false;
   uint64_t clock_start_ns_ = 0;
   PrinterDestination printer_;

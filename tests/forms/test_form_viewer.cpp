@@ -14,6 +14,7 @@
 #include "platform/memory_console.h"
 #include "screen/drawing.h"
 #include "screen/input.h"
+#include "screen/printer_check.h"
 #include "tests/forms/forms_fixture.h"
 #include "tests/support/screen_checks.h"
 
@@ -26,10 +27,21 @@ constexpr int kUp = 328, kDown = 336, kPageUp = 329, kPageDown = 337, kMenu = 55
 constexpr int kEnter = 13, kRight = 333;
 
 // The in-memory console with a printer whose status follows a script, one
-// entry per query (the last entry stays).
+// entry per query (the last entry stays); it notes the clock at every write
+// to the printer and the first window row at every pause.
 struct TestConsole : platform::MemoryConsole {
   std::vector<uint8_t> printer_statuses;
+  std::vector<uint64_t> write_times;
+  std::vector<std::string> rows_at_pauses;
+  void pause_ms(int ms) override {
+    rows_at_pauses.push_back(text_at(3, 3, 76));
+    MemoryConsole::pause_ms(ms);
+  }
   int printer_queries = 0;
+  bool printer_write(const std::string& bytes) override {
+    write_times.push_back(now_ms());
+    return MemoryConsole::printer_write(bytes);
+  }
   uint8_t printer_status() override {
     ++printer_queries;
     if (printer_statuses.empty()) return MemoryConsole::printer_status();
@@ -345,6 +357,38 @@ TEST_F(FormViewer, F1PrintsTheFormAsOneJob) {
   EXPECT_NE(expected.find("\f\n\n SCHB-4 "), std::string::npos);
   EXPECT_TRUE(shows(2, 9));  // the form stays where it was
   EXPECT_EQ(help_line_shown(), kFormHelpLine);
+}
+
+TEST_F(FormViewer, AMoveIsOnScreenBeforeThePassPauses) {
+  // Keys and a held button on the down arrow: each pass that moves the form
+  // shows the new top line by the time it pauses.
+  keys({kDown, kDown, kPageDown});
+  run();
+  ASSERT_GE(con.rows_at_pauses.size(), 3u);
+  EXPECT_EQ(con.rows_at_pauses[0].substr(0, 8), "F1040-1 ");
+  EXPECT_EQ(con.rows_at_pauses[1].substr(0, 8), "F1040-2 ");
+  EXPECT_EQ(con.rows_at_pauses[2].substr(0, 8), "F1040-23");
+
+  con.rows_at_pauses.clear();
+  con.push_mouse_cell(80, 24, 1);
+  run();
+  ASSERT_GE(con.rows_at_pauses.size(), 2u);
+  EXPECT_EQ(con.rows_at_pauses[0].substr(0, 8), "F1040-1 ");
+  EXPECT_EQ(con.rows_at_pauses[1].substr(0, 8), "F1040-2 ");
+}
+
+TEST_F(FormViewer, PrintingWaitsOnlyForThePrinterPauses) {
+  // The look for Escape between lines must not wait for input: from line
+  // to line the clock moves by exactly one printer check.
+  const uint64_t check_start = con.now_ms();
+  ASSERT_EQ(screen::printer_check(tk), 0);
+  const uint64_t one_check = con.now_ms() - check_start;
+  ASSERT_GT(one_check, 0u);
+  keys({kF1});
+  run();
+  ASSERT_EQ(con.write_times.size(), 231u);  // 230 lines and the end mark
+  for (size_t i = 1; i < con.write_times.size(); ++i)
+    ASSERT_EQ(con.write_times[i] - con.write_times[i - 1], one_check) << "line " << i;
 }
 
 TEST_F(FormViewer, PrintingStopsAtEscapeOrWhenThePrinterIsGivenUp) {
