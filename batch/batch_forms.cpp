@@ -198,14 +198,16 @@ struct ReturnWorker {
     std::string_view text;
     if (const char* reason = reader.read(file, text)) return reason;
     written.clear(*store);  // the store as empty as clear_values leaves it
+    const tax::EnteredCopies* entered = &written.entered_copies();
     if (!read_written_return(*store, *slots, text, written)) {
       written.clear(*store);
       const bool accepted = store::read_return_data(*store, text, nullptr).accepted;
       written.note(text);
       if (!accepted) return kNotAReturn;
+      entered = &tax::kAllCopies;  // the general reading does not tell
     }
     *results = tax::ComputationResults{};
-    tax::compute_all(*store, *results);
+    tax::compute_all(*store, *results, *entered);
     return nullptr;
   }
 

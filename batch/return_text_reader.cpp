@@ -31,6 +31,7 @@ void WrittenBlocks::clear(store::FieldStore& store) {
     std::memset(slot.at, 0, slot.bytes);
   }
   slot_count_ = 0;
+  copies_ = {};
   if (overflow_) {
     overflow_ = false;
     store.clear_values();
@@ -139,6 +140,7 @@ bool read_written_return(store::FieldStore& store, const FieldSlots& slots, std:
       // something to clear.
       if (at[n] != 0) std::memset(at + n, 0, field_length + 1 - n);
       written.note_slot(at, field_length + 1);
+      written.note_copy(section, page, person, copy);
     }
     p = next;
   }

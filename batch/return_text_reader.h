@@ -11,6 +11,7 @@
 
 #include "store/field_store.h"
 #include "store/return_file_format.h"
+#include "tax/entered_copies.h"
 
 namespace fiscora::batch {
 
@@ -41,6 +42,13 @@ class WrittenBlocks {
       overflow_ = true;  // cannot happen: one slot per line
     }
   }
+
+  // Notes that a value of (section, page, person, copy) was written
+  // directly; the coordinates are inside the store.
+  void note_copy(int section, int page, int person, int copy) { copies_.mark(section, page, person, copy); }
+  // The copies noted by note_copy since the last clearing: after a text
+  // read wholly by read_written_return, every copy that holds a value.
+  const tax::EnteredCopies& entered_copies() const { return copies_; }
 
   // Clears the blocks noted since the last clearing.
   void clear(store::FieldStore& store);
@@ -95,6 +103,7 @@ class WrittenBlocks {
   bool pages_[store::kSections][store::kMaxPages]{};
   bool blocks_[kMostPersons][kMostCopies]{};
   bool any_ = false;
+  tax::EnteredCopies copies_{};
 };
 
 // Where each field of each page lies in a copy block, taken once from the

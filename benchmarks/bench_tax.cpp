@@ -154,7 +154,8 @@ void BM_ReturnFromText(benchmark::State& state) {
 BENCHMARK(BM_ReturnFromText)->Arg(0)->Arg(1);
 
 // The same as fiscora-forms --values does it: the text read by the short
-// path for texts laid out as the program writes them, and only the slots it
+// path for texts laid out as the program writes them, the computation
+// passing over the copies it wrote nothing into, and only the slots it
 // filled cleared for the next return. (The filled store's text has more
 // lines than a return data file holds and goes the general way.)
 void BM_ReturnFromTextBatch(benchmark::State& state) {
@@ -172,7 +173,7 @@ void BM_ReturnFromTextBatch(benchmark::State& state) {
       break;
     }
     *results = tax::ComputationResults{};
-    tax::compute_all(*s, *results);
+    tax::compute_all(*s, *results, written->entered_copies());
     benchmark::DoNotOptimize(tax::write_result_lines(*results, "returns/r00001.dat", out, sizeof out));
   }
 }

@@ -3,6 +3,7 @@
 # 10,000): varied copies of the joint test return, amounts changed in every
 # file.
 #   scripts/measure_batch_values.sh [program] [count]
+#   COMPARE_WITH=other-fiscora-forms scripts/measure_batch_values.sh ...
 #
 # Prints, per return:
 #   - the time on all processors and on one (taskset -c 0), best of five runs,
@@ -11,7 +12,11 @@
 #     start-up included but spread over the returns;
 #   - the share of time spent waiting on kernel locks (perf), all processors;
 #   - the user-space instructions (callgrind), start-up left out: the run over
-#     CALLGRIND_COUNT returns (default 1,000) less the run over one return.
+#     CALLGRIND_COUNT returns (default 1,000) less the run over one return;
+#   - with COMPARE_WITH naming another build of fiscora-forms: both on one
+#     processor, run in turn (best of five each, so that both meet the same
+#     load on a shared machine), the ratio of their times, and whether their
+#     listings are the same bytes.
 # Tools that are not installed are skipped with a note.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,18 +46,23 @@ awk -v n="$count" -v dir="$work" '
 cd "$work"
 files=(r*.dat)
 
-# The best of five runs of "$@" over all returns, in seconds; the listing
-# goes to a new file, or where $output names.
+# One run of "$@" --values over all returns, in seconds; the listing goes
+# to a new file, or where $output names.
+run_time() {
+  local start end
+  rm -f out.txt  # a fresh file each time, as the first run has: no truncation timed
+  start=$(date +%s.%N)
+  "$@" --values "${files[@]}" > "${output:-out.txt}"
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }'
+}
+# The smaller of two times.
+smaller() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+
+# The best of five runs of "$@" "$program" over all returns, in seconds.
 best_time() {
-  local best="" start end t
-  for _ in 1 2 3 4 5; do
-    rm -f out.txt  # a fresh file each time, as the first run has: no truncation timed
-    start=$(date +%s.%N)
-    "$@" "$program" --values "${files[@]}" > "${output:-out.txt}"
-    end=$(date +%s.%N)
-    t=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')
-    if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
+  local best=""
+  for _ in 1 2 3 4 5; do best=$(smaller "$(run_time "$@" "$program")" "$best"); done
   echo "$best"
 }
 
@@ -68,6 +78,23 @@ if command -v taskset > /dev/null; then
     'BEGIN { printf "  one processor, listing to /dev/null: %.3f s, %.1f us per return\n", t, t * 1e6 / n }'
 else
   echo "  one processor: taskset not installed"
+fi
+
+if [[ -n ${COMPARE_WITH:-} ]]; then
+  other=$(realpath "$COMPARE_WITH")
+  pin=()
+  if command -v taskset > /dev/null; then pin=(taskset -c 0); fi
+  mine="" theirs=""
+  for _ in 1 2 3 4 5; do
+    mine=$(smaller "$(run_time "${pin[@]}" "$program")" "$mine")
+    theirs=$(smaller "$(run_time "${pin[@]}" "$other")" "$theirs")
+  done
+  awk -v a="$mine" -v b="$theirs" -v n="$count" -v p="${pin[*]:-all processors}" 'BEGIN {
+    printf "  in turn with %s (%s): %.1f us per return against %.1f us, %.2f times as fast\n",
+      ENVIRON["COMPARE_WITH"], p, a * 1e6 / n, b * 1e6 / n, b / a }'
+  same=$(cmp -s <("$program" --values "${files[@]}" 2> /dev/null) <("$other" --values "${files[@]}" 2> /dev/null) &&
+    echo "the same bytes" || echo "DIFFERENT")
+  echo "  listings of both: $same"
 fi
 
 if command -v strace > /dev/null; then

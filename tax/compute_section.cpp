@@ -15,8 +15,12 @@ int compute_section(int16_t section, const store::FieldStore& store, Computation
   }
 }
 
-void compute_all(const store::FieldStore& store, ComputationResults& results) {
-  for (int16_t section = 0; section < kStages; ++section) compute_section(section, store, results);
+void compute_all(const store::FieldStore& store, ComputationResults& results, const EnteredCopies& entered) {
+  compute_personal(store, results, entered);
+  compute_income(store, results, entered);
+  compute_capital_gains(store, results, entered);
+  compute_itemized(store, results, entered);
+  compute_tax(store, results, entered);
 }
 
 }  // namespace fiscora::tax

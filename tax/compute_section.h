@@ -6,6 +6,7 @@
 
 #include "store/field_store.h"
 #include "tax/computation_results.h"
+#include "tax/entered_copies.h"
 
 namespace fiscora::tax {
 
@@ -16,7 +17,9 @@ inline constexpr int16_t kStages = 5;
 // -1 without doing anything for a section outside 0..4.
 int compute_section(int16_t section, const store::FieldStore& store, ComputationResults& results);
 
-// The complete computation: stages 0 to 4 in order.
-void compute_all(const store::FieldStore& store, ComputationResults& results);
+// The complete computation: stages 0 to 4 in order, passing over the
+// copies that `entered` leaves unmarked (they must hold nothing).
+void compute_all(const store::FieldStore& store, ComputationResults& results,
+                 const EnteredCopies& entered = kAllCopies);
 
 }  // namespace fiscora::tax

@@ -371,10 +371,29 @@ int list_lines(const ComputationResults& results, const char* file_name, int nam
       }
       continue;
     }
+    if (info.kind == kTextKind) {
+      // As format_value writes them: the text up to its NUL, "-" for none.
+      int size = 0;
+      const char* texts = texts_of(results, block, size);
+      for (int i = 0; i < info.size; ++i, ++n) {
+        if (kChecked && capacity - static_cast<int>(p - out) < room) return -1;
+        p = line_start(p, n);
+        const char* text = texts + i * size;
+        if (text[0] == '\0') *p++ = '-';
+        for (int k = 0; k < size && text[k] != '\0'; ++k) *p++ = text[k];
+        *p++ = '\n';
+      }
+      continue;
+    }
+    const int16_t* counts = counts_of(results, block);
     for (int i = 0; i < info.size; ++i, ++n) {
       if (kChecked && capacity - static_cast<int>(p - out) < room) return -1;
       p = line_start(p, n);
-      p += format_value(results, block, i, p, kResultValueBytes);
+      if (counts[i] >= 0) {
+        p = put_digits(p, static_cast<uint32_t>(counts[i]));
+      } else {
+        p += format_count(counts[i], p, kResultValueBytes);
+      }
       *p++ = '\n';
     }
   }

@@ -1,5 +1,6 @@
 // Stage 2: capital gains and losses (Schedule D).
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "tax/rule_tables.h"
@@ -44,22 +45,27 @@ void add_signed(double amount, double& loss, double& gain) {
 
 }  // namespace
 
-void compute_capital_gains(const store::FieldStore& store, ComputationResults& results) {
+void compute_capital_gains(const store::FieldStore& store, ComputationResults& results,
+                           const EnteredCopies& entered) {
   const SectionReader<kCapitalGainsSection> in{store};
   auto& d = results.schedule_d_lines;
   d = {};
   int described_rows[4] = {};
 
   using Column = SectionReader<kCapitalGainsSection>::Column;
+  // A row with nothing entered adds nothing: every sum here began at +0,
+  // so adding +0 leaves it as it is.
+  constexpr unsigned kCopyBits = (1u << kCopies) - 1;
   for (int page = 0; page < 4; ++page) {
+    const unsigned copies = entered.copies(kCapitalGainsSection, page, 0) & kCopyBits;
+    if (copies == 0) continue;
     const TransactionPage& where = kTransactionPages[page];
     const Column descriptions = in.column(page, 0, kDescriptionField);
     const Column withheld_amounts = in.column(page, 0, kWithheldField);
     const Column sales_prices = in.column(page, 0, kSalesField);
     const Column costs = in.column(page, 0, kCostField);
-    for (int copy = 0; copy < kCopies; ++copy) {
-      // A row with nothing entered adds nothing: every sum here began at
-      // +0, so adding +0 leaves it as it is.
+    for (unsigned left = copies; left != 0; left &= left - 1) {
+      const int copy = std::countr_zero(left);
       if (descriptions.empty(copy) && withheld_amounts.empty(copy) && sales_prices.empty(copy) && costs.empty(copy)) {
         continue;
       }
@@ -87,17 +93,23 @@ void compute_capital_gains(const store::FieldStore& store, ComputationResults& r
       }
     }
   }
-  Column short_other[5];
-  for (int field = 0; field < 5; ++field) short_other[field] = in.column(kShortOtherPage, 0, field);
-  for (int copy = 0; copy < kCopies; ++copy) {
-    for (int field = 0; field < 5; ++field) d[8 + field] += short_other[field].amount(copy);
+  if (const unsigned copies = entered.copies(kCapitalGainsSection, kShortOtherPage, 0) & kCopyBits) {
+    Column short_other[5];
+    for (int field = 0; field < 5; ++field) short_other[field] = in.column(kShortOtherPage, 0, field);
+    for (unsigned left = copies; left != 0; left &= left - 1) {
+      const int copy = std::countr_zero(left);
+      for (int field = 0; field < 5; ++field) d[8 + field] += short_other[field].amount(copy);
+    }
   }
-  Column long_other[6];
-  for (int field = 0; field < 6; ++field) long_other[field] = in.column(kLongOtherPage, 0, field);
-  for (int copy = 0; copy < kCopies; ++copy) {
-    for (int field = 0; field < 4; ++field) d[24 + field] += long_other[field].amount(copy);
-    d[29] += long_other[4].amount(copy);
-    d[30] += long_other[5].amount(copy);
+  if (const unsigned copies = entered.copies(kCapitalGainsSection, kLongOtherPage, 0) & kCopyBits) {
+    Column long_other[6];
+    for (int field = 0; field < 6; ++field) long_other[field] = in.column(kLongOtherPage, 0, field);
+    for (unsigned left = copies; left != 0; left &= left - 1) {
+      const int copy = std::countr_zero(left);
+      for (int field = 0; field < 4; ++field) d[24 + field] += long_other[field].amount(copy);
+      d[29] += long_other[4].amount(copy);
+      d[30] += long_other[5].amount(copy);
+    }
   }
 
   // Short-term netting.

@@ -1,4 +1,6 @@
 // Stage 1: income and adjusted gross income.
+#include <bit>
+
 #include "tax/stages.h"
 #include "tax/store_access.h"
 
@@ -60,7 +62,7 @@ void total_income_and_agi(ComputationResults& results) {
   results.computed_agi = lines[income_line::adjusted_gross_income];
 }
 
-void compute_income(const store::FieldStore& store, ComputationResults& results) {
+void compute_income(const store::FieldStore& store, ComputationResults& results, const EnteredCopies& entered) {
   const SectionReader<kIncomeSection> in{store};
   auto& lines = results.income_lines;
   auto& sched_b = results.schedule_b_lines;
@@ -74,18 +76,21 @@ void compute_income(const store::FieldStore& store, ComputationResults& results)
   using Column = SectionReader<kIncomeSection>::Column;
   for (int page = kWagesPage; page <= kAdjustmentsPage; ++page) {
     for (int person = 0; person < persons; ++person) {
+      // A copy with nothing entered adds nothing: every sum here began at
+      // +0, so adding +0 leaves it as it is, and no mark is set.
+      const unsigned copies = entered.copies(kIncomeSection, page, person) & ((1u << kCopies) - 1);
+      if (copies == 0) continue;
       Column col[kMostFields];
       for (int field = kPageFields[page].first; field <= kPageFields[page].last; ++field) {
         col[field] = in.column(page, person, field);
       }
-      for (int copy = 0; copy < kCopies; ++copy) {
-        // A copy with nothing entered adds nothing: every sum here began at
-        // +0, so adding +0 leaves it as it is, and no mark is set.
-        bool entered = false;
-        for (int field = kPageFields[page].first; field <= kPageFields[page].last && !entered; ++field) {
-          entered = !col[field].empty(copy);
+      for (unsigned left = copies; left != 0; left &= left - 1) {
+        const int copy = std::countr_zero(left);
+        bool any = false;
+        for (int field = kPageFields[page].first; field <= kPageFields[page].last && !any; ++field) {
+          any = !col[field].empty(copy);
         }
-        if (!entered) continue;
+        if (!any) continue;
         switch (page) {
           case kWagesPage:
             for (const auto& statement : kWageStatements) {

@@ -1,5 +1,6 @@
 // Stage 3: itemized deductions (Schedule A).
 #include <algorithm>
+#include <bit>
 
 #include "tax/rule_tables.h"
 #include "tax/stages.h"
@@ -28,7 +29,7 @@ constexpr Source kSources[] = {
 
 }  // namespace
 
-void compute_itemized(const store::FieldStore& store, ComputationResults& results) {
+void compute_itemized(const store::FieldStore& store, ComputationResults& results, const EnteredCopies& entered) {
   const SectionReader<kDeductionsSection> in{store};
   auto& a = results.schedule_a_lines;
   const double agi = results.computed_agi;
@@ -39,10 +40,14 @@ void compute_itemized(const store::FieldStore& store, ComputationResults& result
   a[23] = agi * kMiscellaneousFloorRate;
 
   // Every entry has one source, so summing source by source adds each
-  // entry's copies in the same order as going page by page.
+  // entry's copies in the same order as going page by page. A copy with
+  // nothing entered adds +0 to a sum that began at +0: it is passed over.
+  constexpr unsigned kCopyBits = (1u << kCopies) - 1;
   for (const Source& source : kSources) {
+    const unsigned copies = entered.copies(kDeductionsSection, source.page, 0) & kCopyBits;
+    if (copies == 0) continue;
     const auto column = in.column(source.page, 0, source.field);
-    for (int copy = 0; copy < kCopies; ++copy) a[source.entry] += column.amount(copy);
+    for (unsigned left = copies; left != 0; left &= left - 1) a[source.entry] += column.amount(std::countr_zero(left));
   }
 
   a[3] = std::max(a[0] - a[2], 0.0);
@@ -60,7 +65,9 @@ void compute_itemized(const store::FieldStore& store, ComputationResults& result
   if (agi > threshold) {
     const double total = a[26];
     double exempt = a[3] + a[11] + a[17];
-    for (int copy = 0; copy < kCopies; ++copy) {
+    const unsigned copies = entered.copies(kDeductionsSection, kOtherMiscellaneousPage, 0) & kCopyBits;
+    for (unsigned left = copies; left != 0; left &= left - 1) {
+      const int copy = std::countr_zero(left);
       for (int row = 0; row < kExemptListRows; ++row) {
         if (in.text(kOtherMiscellaneousPage, 0, copy, 2 * row).starts_with('*')) {
           exempt += in.amount(kOtherMiscellaneousPage, 0, copy, 2 * row + 1);

@@ -43,7 +43,7 @@ int months_of(std::string_view text) {
 
 }  // namespace
 
-void compute_personal(const store::FieldStore& store, ComputationResults& results) {
+void compute_personal(const store::FieldStore& store, ComputationResults& results, const EnteredCopies& entered) {
   const SectionReader<kPersonalSection> in{store};
 
   copy_text(results.taxpayer_ssn, in.text(kLabelPage, 0, 0, kTaxpayerSsnField));
@@ -89,6 +89,7 @@ void compute_personal(const store::FieldStore& store, ComputationResults& result
   }
 
   for (int page = kExemptionsPage; page <= kOtherDependentsPage; ++page) {
+    if ((entered.copies(kPersonalSection, page, 0) & 1u) == 0) continue;  // no names entered
     const int first = page == kExemptionsPage ? 2 : 0;
     for (int row = 0; row < kRowsPerPage; ++row) {
       const int name_field = first + row * kFieldsPerRow;

@@ -15,7 +15,7 @@ constexpr int kPaymentsPage = 3;
 
 }  // namespace
 
-void compute_tax(const store::FieldStore& store, ComputationResults& results) {
+void compute_tax(const store::FieldStore& store, ComputationResults& results, const EnteredCopies& entered) {
   const SectionReader<kAdjustmentsSection> in{store};
   auto& t = results.tax_lines;
   const double withheld = t[tax_line::tax_withheld];
@@ -34,13 +34,13 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results) {
 
   // Tax: computed, or as the user entered it; plus the amount added to it.
   t[tax_line::tax_addition] = in.amount(kComputationPage, 0, 0, 1);
-  const double entered = in.amount(kComputationPage, 0, 0, 0);
-  if (entered == 0.0) {
+  const double entered_tax = in.amount(kComputationPage, 0, 0, 0);
+  if (entered_tax == 0.0) {
     t[tax_line::tax] = regular_tax(results, t[tax_line::taxable_income]) + t[tax_line::tax_addition];
     const bool from_table = t[tax_line::taxable_income] < kTaxTableBelow;
     set_mark(results.tax_method_marks[from_table ? tax_method::tax_table : tax_method::rate_schedules], true);
   } else {
-    t[tax_line::tax] = entered + t[tax_line::tax_addition];
+    t[tax_line::tax] = entered_tax + t[tax_line::tax_addition];
     set_mark(results.tax_method_marks[tax_method::entered], true);
   }
   for (int i = 0; i < 2; ++i) {
@@ -51,8 +51,11 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results) {
   capital_gains_rate_tax(results);
   t[tax_line::tax_and_additional] = t[tax_line::tax] + t[tax_line::additional_taxes];
 
+  // A page with nothing entered leaves its lines at the +0 they were
+  // cleared to, as reading its empty fields would.
+  const auto entered_page = [&](int page) { return (entered.copies(kAdjustmentsSection, page, 0) & 1u) != 0; };
   double credits = 0.0;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4 && entered_page(kCreditsPage); ++i) {
     t[9 + i] = in.amount(kCreditsPage, 0, 0, i);
     credits += t[9 + i];
   }
@@ -61,7 +64,7 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results) {
   t[tax_line::tax_after_credits] = after_credits > 0 ? after_credits : 0.0;
 
   double other_taxes = 0.0;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 6 && entered_page(kOtherTaxesPage); ++i) {
     t[15 + i] = in.amount(kOtherTaxesPage, 0, 0, i);
     other_taxes += t[15 + i];
   }
@@ -71,7 +74,7 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results) {
   t[tax_line::tax_withheld] += further_withheld;
   if (further_withheld != 0.0) set_mark(results.withholding_1099_mark, true);
   double payments = 0.0;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 5 && entered_page(kPaymentsPage); ++i) {
     t[23 + i] = in.amount(kPaymentsPage, 0, 0, 1 + i);
     payments += t[23 + i];
   }

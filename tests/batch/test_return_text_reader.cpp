@@ -13,6 +13,8 @@
 #include "store/definition_loader.h"
 #include "store/field_store.h"
 #include "store/return_file_format.h"
+#include "tax/compute_section.h"
+#include "tax/results_listing.h"
 
 namespace {
 
@@ -37,6 +39,36 @@ bool same_values(const store::FieldStore& a, const store::FieldStore& b) {
     if (std::memcmp(a.buffer(s), b.buffer(s), static_cast<size_t>(store::kSectionBufferBytes[s])) != 0) return false;
   }
   return true;
+}
+
+// Every copy block holding a byte that is not NUL is among the copies the
+// short path noted: the computation passes over the others unread.
+bool filled_copies_noted(const store::FieldStore& s, const tax::EnteredCopies& entered) {
+  for (int section = 0; section < store::kSections; ++section) {
+    const uint8_t* values = s.buffer(section);
+    for (int page = 0; page < store::kPagesPerSection[section]; ++page) {
+      for (int person = 0; person < store::kPersonsPerSection[section]; ++person) {
+        for (int copy = 0; copy < store::kCopiesPerSection[section]; ++copy) {
+          const uint8_t* block = values + page * store::page_block_bytes(section) + person * store::kPersonStride +
+                                 copy * store::kCopyBlockBytes;
+          bool filled = false;
+          for (int i = 0; i < store::kCopyBlockBytes; ++i) filled = filled || block[i] != 0;
+          if (filled && (entered.copies(section, page, person) & (1u << copy)) == 0) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// The results listing of the store computed with `entered`.
+std::string listing(const store::FieldStore& s, const tax::EnteredCopies& entered) {
+  auto results = std::make_unique<tax::ComputationResults>();
+  tax::compute_all(s, *results, entered);
+  std::string out(1 << 16, '\0');
+  const int n = tax::write_result_lines(*results, "r.dat", out.data(), static_cast<int>(out.size()));
+  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return out;
 }
 
 TEST(ReturnTextReaderTest, ShortPathFillsTheStoreAsTheGeneralReaderOrStepsAside) {
@@ -89,6 +121,8 @@ TEST(ReturnTextReaderTest, ShortPathFillsTheStoreAsTheGeneralReaderOrStepsAside)
     if (taken) {
       EXPECT_TRUE(accepted) << c.what;
       EXPECT_TRUE(same_values(*work, *expected)) << c.what;
+      EXPECT_TRUE(filled_copies_noted(*work, written.entered_copies())) << c.what;
+      EXPECT_EQ(listing(*work, written.entered_copies()), listing(*work, tax::kAllCopies)) << c.what;
     }
     // Cleared for the next return, whichever way it was read.
     written.clear(*work);
@@ -99,6 +133,7 @@ TEST(ReturnTextReaderTest, ShortPathFillsTheStoreAsTheGeneralReaderOrStepsAside)
       written.clear(*work);
     }
     EXPECT_TRUE(same_values(*work, *empty)) << c.what;
+    EXPECT_EQ(written.entered_copies().bits, tax::EnteredCopies{}.bits) << c.what;
   }
 }
 

@@ -172,6 +172,50 @@ TEST(WriteResultLines, AmountsAsFormatAmountWritesThem) {
   }
 }
 
+// Counts and texts written straight into the lines read as result_entry
+// gives them: negative and extreme counts, texts that fill their array to
+// the end without a NUL, empty texts.
+TEST(WriteResultLines, CountsAndTextsAsResultEntryGivesThem) {
+  ComputationResults r;
+  r.filing_status = -32768;
+  r.age_blind_box_count = 32767;
+  r.exemption_counts = {0, -1, 9, 10, 12345};
+  r.taxpayer_ssn = {'1', '2', '3', '-', '4', '5', '-', '6', '7', '8', '9', '0'};  // no NUL
+  r.spouse_ssn = {};
+  r.line33_marks = {Mark{'X', '\0'}, Mark{'X', 'Y'}, Mark{}, Mark{'\0', 'Y'}, Mark{'*', '\0'}, Mark{'X', '\0'}};
+  r.withholding_1099_mark = {'Z', 'Q'};
+  r.tax_method_marks = {Mark{}, Mark{'X', '\0'}, Mark{}, Mark{}};
+  r.additional_tax_marks = {Mark{'X', 'X'}, Mark{}};
+  for (const char* name : {"a.dat", "a rather long directory name/and a long file name for its return.dat"}) {
+    static char ample[1 << 16];
+    const int length = write_result_lines(r, name, ample, sizeof ample);
+    ASSERT_GT(length, 0);
+    const std::string text(ample, static_cast<size_t>(length));
+    size_t pos = 0;
+    for (int n = 0; n < kResultEntries; ++n) {
+      const size_t end = text.find('\n', pos);
+      ASSERT_NE(end, std::string::npos);
+      ResultEntry e;
+      ASSERT_EQ(result_entry(r, n, e), 0);
+      EXPECT_EQ(text.substr(pos, end - pos),
+                std::string(name) + "\t" + e.block + "\t" + std::to_string(e.index) + "\t" + e.value)
+          << name << " " << n;
+      pos = end + 1;
+    }
+    EXPECT_EQ(pos, text.size());
+    // Where every line checks its room, the same text.
+    bool checked = false;
+    for (int room = length + 1; room < length + 16000; room += 97) {
+      std::string tight(static_cast<size_t>(room), '\x7f');
+      const int n = write_result_lines(r, name, tight.data(), room);
+      if (n < 0) continue;
+      checked = true;
+      EXPECT_EQ(std::string(tight.data(), static_cast<size_t>(n)), text) << room;
+    }
+    EXPECT_TRUE(checked) << name;
+  }
+}
+
 TEST(WriteResultLines, RefusesABufferThatIsTooSmall) {
   ComputationResults r;
   char small[512];
