@@ -1,4 +1,5 @@
 #include "batch/batch_forms.h"
+#include "batch/batch_pdf.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -63,6 +64,8 @@ void report_output_failure(std::FILE* err, int error) {
 void usage(std::FILE* to) {
   std::fputs(
       "usage: fiscora-forms [--form 1040|A|B|D] FILE.dat...   print the forms of saved returns\n"
+      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D] FILE.dat...\n"
+      "                                                       the same pages as one PDF (\"-\": standard output)\n"
       "       fiscora-forms --values FILE.dat...              list the computed results\n"
       "       fiscora-forms --help | --version\n",
       to);
@@ -77,20 +80,29 @@ int form_index(std::string_view name) {
   return -1;
 }
 
-// Prints what F1 prints for the chosen forms, as UTF-8.
+// Prints what F1 prints for the chosen forms, as UTF-8, or sets it as
+// pages of `pdf`.
 bool print_forms(const char* file, int only_form, const FormPackage& package, const store::FieldStore& store,
-                 const tax::ComputationResults& results, Output& out, std::FILE* err) {
+                 const tax::ComputationResults& results, Output& out, std::FILE* err, PdfFile* pdf) {
   bool all_printed = true;
   std::string text;
+  std::string name;
+  bool pdf_named = false;
   for (int form = 0; form < forms::kForms; ++form) {
     if (only_form >= 0 && form != only_form) continue;
     text.clear();
     std::string_view template_text;
     if (!package.file(forms::kFormTable[static_cast<size_t>(form)].template_file, template_text) ||
-        !forms::print_form_from_text(form, template_text, store, results, text)) {
+        !forms::print_form_from_text(form, template_text, store, results, text, pdf ? &name : nullptr)) {
       std::fprintf(err, "fiscora-forms: %s: the form template %s cannot be read\n", file,
                    forms::kFormTable[static_cast<size_t>(form)].template_file);
       all_printed = false;
+      continue;
+    }
+    if (pdf != nullptr) {
+      // The return's taxpayer as the first form printed names them.
+      pdf->add_printout(form, text, pdf_named ? std::string() : name);
+      pdf_named = true;
       continue;
     }
     const std::string utf8 = platform::printer_text(text);
@@ -324,7 +336,7 @@ void* compute_thread(void* arg) {
 
 // The forms of every file, file after file.
 int print_returns(const std::vector<const char*>& files, int only_form, const FormPackage& package,
-                  const store::FieldStore& defined, Output& out, std::FILE* err) {
+                  const store::FieldStore& defined, Output& out, std::FILE* err, PdfFile* pdf) {
   ReturnWorker worker(defined);
   int status = 0;
   for (const char* file : files) {
@@ -334,7 +346,7 @@ int print_returns(const std::vector<const char*>& files, int only_form, const Fo
       status = 1;
       continue;
     }
-    if (!print_forms(file, only_form, package, *worker.store, *worker.results, out, err)) status = 1;
+    if (!print_forms(file, only_form, package, *worker.store, *worker.results, out, err, pdf)) status = 1;
     if (out.failed()) return 1;
   }
   return status;
@@ -446,6 +458,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   std::vector<const char*> files;
   bool values = false;
   int only_form = -1;
+  const char* pdf_path = nullptr;
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
     if (argv[1][2] == 'h') {
       usage(out);
@@ -466,6 +479,13 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
         return 2;
       }
       ++i;
+    } else if (arg == "--pdf") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        std::fprintf(err, "fiscora-forms: --pdf takes the name of the PDF to write, or - for standard output\n");
+        usage(err);
+        return 2;
+      }
+      pdf_path = argv[++i];
     } else if (arg == "--") {
       for (++i; i < argc; ++i) files.push_back(argv[i]);
     } else if (!arg.empty() && arg[0] == '-') {
@@ -476,7 +496,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
       files.push_back(argv[i]);
     }
   }
-  if (files.empty() || (values && only_form >= 0)) {
+  if (files.empty() || (values && (only_form >= 0 || pdf_path != nullptr))) {
     usage(err);
     return 2;
   }
@@ -493,11 +513,26 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     return 1;
   }
 
+  std::unique_ptr<PdfFile> pdf;
+  if (pdf_path != nullptr) {
+    pdf = std::make_unique<PdfFile>(pdf_path, out);
+    if (!pdf->open(error)) {
+      std::fprintf(err, "fiscora-forms: %s\n", error.c_str());
+      return 1;
+    }
+  }
   auto store = std::make_unique<store::FieldStore>();
   load_definitions(*store, *package);
   Output output{out};
   int status = values ? run_returns(files, *store, output, err)
-                      : print_returns(files, only_form, *package, *store, output, err);
+                      : print_returns(files, only_form, *package, *store, output, err, pdf.get());
+  if (pdf != nullptr) {
+    if (status >= 128) return status;  // the PDF is not complete: it is not kept
+    if (!pdf->commit(error)) {
+      std::fprintf(err, "fiscora-forms: %s\n", error.c_str());
+      return 1;
+    }
+  }
   if (!output.failed() && std::fflush(out) != 0) output.error = errno != 0 ? errno : EIO;
   if (output.failed()) {
     report_output_failure(err, output.error);

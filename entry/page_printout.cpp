@@ -47,6 +47,30 @@ void help_line(screen::Toolkit& tk) {
   tk.screen().set_text_color(1);
 }
 
+// Words of `text` joined by single blanks onto `out`.
+void append_words(std::string_view text, std::string& out) {
+  size_t pos = 0;
+  while ((pos = text.find_first_not_of(' ', pos)) != std::string_view::npos) {
+    const size_t end = std::min(text.find(' ', pos), text.size());
+    if (!out.empty()) out += ' ';
+    out.append(text.substr(pos, end - pos));
+    pos = end;
+  }
+}
+
+// The print job's name: the page title as printed, and the taxpayer's
+// first name, initial and last name from Personal Information, as Form
+// 1040 shows them.
+platform::PrintJobName job_name(const PageCopy& page, const PrintLines& lines) {
+  platform::PrintJobName name;
+  append_words(lines[0].data(), name.document);
+  for (int field = 0; field < 3; ++field) {
+    const std::string_view part = store::value_view(*page.values, kPersonalSection, 0, 0, 0, field);
+    if (part != "99") append_words(part, name.taxpayer);
+  }
+  return name;
+}
+
 }  // namespace
 
 void build_print_lines(const PageCopy& page, const tax::ComputationResults& results, PrintLines& lines) {
@@ -85,6 +109,7 @@ int entry_page_printout(screen::Toolkit& tk, const PageCopy& page, const tax::Co
   PrintLines lines;
   build_print_lines(page, results, lines);
   platform::Console& con = tk.console;
+  con.printer_name_job(job_name(page, lines));
   for (int i = 0; i < kPrintLines; ++i) {
     screen::clear_line(tk, screen::kMessageRow, kMessageLineWidth);
     screen::message_line(tk, screen::kMessageRow, kPrintingMessage);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "forms/form_table.h"
+#include "forms/printout_title.h"
 
 namespace fiscora::forms {
 
@@ -38,18 +39,20 @@ void append_form_printout(const TemplateBuffer& buffer, int heading_start, std::
 }
 
 bool print_form_text(int form_index, const char* template_dir, const store::FieldStore& store,
-                     const tax::ComputationResults& results, std::string& out) {
+                     const tax::ComputationResults& results, std::string& out, std::string* name) {
   FilledForm form;
   if (load_form(form_index, template_dir, store, results, form) != 0) return false;
   append_form_printout(form.lines, heading_start(form_index), out);
+  if (name != nullptr) *name = name_on_form(form_index, form.lines);
   return true;
 }
 
 bool print_form_from_text(int form_index, std::string_view template_text, const store::FieldStore& store,
-                          const tax::ComputationResults& results, std::string& out) {
+                          const tax::ComputationResults& results, std::string& out, std::string* name) {
   FilledForm form;
   if (fill_form_from_text(form_index, template_text, store, results, form) != 0) return false;
   append_form_printout(form.lines, heading_start(form_index), out);
+  if (name != nullptr) *name = name_on_form(form_index, form.lines);
   return true;
 }
 

@@ -30,12 +30,13 @@ void append_form_printout(const TemplateBuffer& buffer, int heading_start, std::
 // 1 Schedule A, 2 Schedule B, 3 Schedule D): its template read from
 // `template_dir`, filled in from `store` and `results`, printed into
 // `out`. False (and `out` unchanged) when there is no such form or its
-// template cannot be opened.
+// template cannot be opened. With `name`, also the taxpayer's name as the
+// form shows it (see printout_title.h).
 bool print_form_text(int form_index, const char* template_dir, const store::FieldStore& store,
-                     const tax::ComputationResults& results, std::string& out);
+                     const tax::ComputationResults& results, std::string& out, std::string* name = nullptr);
 
 // The same with the template's text already in memory.
 bool print_form_from_text(int form_index, std::string_view template_text, const store::FieldStore& store,
-                          const tax::ComputationResults& results, std::string& out);
+                          const tax::ComputationResults& results, std::string& out, std::string* name = nullptr);
 
 }  // namespace fiscora::forms

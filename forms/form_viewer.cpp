@@ -11,6 +11,7 @@
 #include "entry/tab_bar.h"
 #include "forms/form_printing.h"
 #include "forms/form_table.h"
+#include "forms/printout_title.h"
 #include "screen/drawing.h"
 #include "screen/input.h"
 #include "screen/passing_message.h"
@@ -371,6 +372,7 @@ class Viewer {
 
     platform::Console& con = tk_.console;
     screen::set_standard_window(tk_);
+    con.printer_name_job({form_title(form_index_), name_on_form(form_index_, form_.lines)});
     std::string bytes;
     for (int line = 0; line < form_.lines.line_count; ++line) {
       screen::clear_line(tk_, screen::kMessageRow, kMessageLineWidth);

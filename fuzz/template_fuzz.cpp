@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "forms/form_printing.h"
+#include "forms/printout_title.h"
 #include "forms/form_table.h"
 #include "forms/template_buffer.h"
 #include "store/definition_loader.h"
@@ -267,5 +268,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(out.size() > tail.size() && out.back() == forms::kFormFeed &&
           std::string_view(out).substr(out.size() - 1 - tail.size(), tail.size()) == tail);
   }
+
+  // The name a print job gets: words of the name line, one blank between.
+  const std::string name = forms::name_on_form(form, *filled);
+  check(name.size() < static_cast<size_t>(kSlotChars) && name.find("  ") == std::string::npos);
+  check(name.empty() || (name.front() != ' ' && name.back() != ' '));
   return 0;
 }

@@ -57,6 +57,17 @@ struct PrintOutcome {
   // error, or its exit status, or why it could not be started. Code page
   // 437 text, printable characters only.
   std::string reason;
+  // The file the job was written to, for destinations that make a file of
+  // each job (PDF); empty for the others.
+  std::string file;
+};
+
+// What a print job is, for destinations that keep a name with it (the
+// document information of a PDF): what is printed and the taxpayer's name,
+// both in code page 437.
+struct PrintJobName {
+  std::string document;
+  std::string taxpayer;
 };
 
 // Result of starting a child program.
@@ -136,6 +147,8 @@ class Console {
   virtual bool printer_write(const std::string& bytes) = 0;
   // Ends the current print job, if any, and tells whether it printed.
   virtual PrintOutcome printer_end_job() = 0;
+  // Names the job that is open or that the next write opens.
+  virtual void printer_name_job(const PrintJobName& name) { (void)name; }
   // True when no printer was set up at all (no destination given and no
   // system print command found), so that the user can be told how to set
   // one up.

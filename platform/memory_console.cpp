@@ -162,6 +162,7 @@ int MemoryConsole::mouse_wheel() {
 bool MemoryConsole::printer_write(const std::string& bytes) {
   if (!job_open_) {
     jobs_.emplace_back();
+    job_names_.resize(jobs_.size());
     job_open_ = true;
   }
   jobs_.back() += bytes;
@@ -171,11 +172,15 @@ bool MemoryConsole::printer_write(const std::string& bytes) {
 PrintOutcome MemoryConsole::printer_end_job() {
   if (!job_open_) return {};
   job_open_ = false;
+  job_names_.back() = std::move(next_name_);
+  next_name_ = {};
   PrintOutcome outcome;
   if (!job_failure_.empty()) {
     outcome.failed = true;
     outcome.reason = std::move(job_failure_);
     job_failure_.clear();
+  } else {
+    outcome.file = job_file_;
   }
   return outcome;
 }

@@ -48,6 +48,11 @@ class MemoryConsole : public Console {
   void turn_wheel_at(uint64_t ms, int notches) { scheduled_wheel_.push_back(Scheduled{ms, notches}); }
   // The next print job fails for `reason`; a missing printer set-up.
   void fail_next_job(std::string reason) { job_failure_ = std::move(reason); }
+  // Every job that does not fail is reported written to this file (as a
+  // PDF printer reports it); empty for a plain printer.
+  void set_job_file(std::string file) { job_file_ = std::move(file); }
+  // The name given to each job, by index of print_jobs().
+  const std::vector<PrintJobName>& print_job_names() const { return job_names_; }
   void set_printer_missing(bool missing) { printer_missing_ = missing; }
   void set_mouse_present(bool present) { mouse_present_ = present; }
   // Idle polls (no key, no mouse change) allowed before ScriptExhausted.
@@ -88,6 +93,7 @@ class MemoryConsole : public Console {
   uint8_t printer_status() override { return printer_status_; }
   bool printer_write(const std::string& bytes) override;
   PrintOutcome printer_end_job() override;
+  void printer_name_job(const PrintJobName& name) override { next_name_ = name; }
   bool printer_missing() override { return printer_missing_; }
   void set_printer_log(const std::string& path) override { printer_log_ = path; }
   int mouse_wheel() override;
@@ -125,6 +131,9 @@ class MemoryConsole : public Console {
   int disk_reads_ = 0;
   int wheel_ = 0;
   std::string job_failure_;
+  std::string job_file_;
+  std::vector<PrintJobName> job_names_;
+  PrintJobName next_name_;
   bool printer_missing_ = false;
   std::string printer_log_;
   std::vector<std::string> jobs_;

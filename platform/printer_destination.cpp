@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/pdf/text_pdf.h"
 #include "platform/process.h"
 
 namespace fiscora::platform {
@@ -42,6 +43,15 @@ bool is_executable_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// A directory in which we may make the file `path`.
+bool directory_takes_new_file(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string(1, '.') : path.substr(0, slash);
+  if (dir.empty()) dir.assign(1, '/');
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 // A file jobs can be appended to: an existing file or device we may write,
 // or a new file in a directory we may write.
 bool can_append(const std::string& path) {
@@ -51,10 +61,31 @@ bool can_append(const std::string& path) {
     if (S_ISDIR(st.st_mode)) return false;
     return ::access(path.c_str(), W_OK) == 0;
   }
-  const size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string(1, '.') : path.substr(0, slash);
-  if (dir.empty()) dir.assign(1, '/');
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+  return directory_takes_new_file(path);
+}
+
+constexpr std::string_view kPdfExtension = ".pdf";
+// Numbered names tried for one job before giving up.
+constexpr int kMostPdfNames = 9999;
+
+bool ends_in_pdf(std::string_view path) {
+  if (path.size() <= kPdfExtension.size()) return false;
+  const std::string_view ext = path.substr(path.size() - kPdfExtension.size());
+  for (size_t i = 0; i < ext.size(); ++i) {
+    const char c = ext[i] >= 'A' && ext[i] <= 'Z' ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
+    if (c != kPdfExtension[i]) return false;
+  }
+  return path[path.size() - kPdfExtension.size() - 1] != '/';
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
 }
 
 std::string path_variable() {
@@ -146,13 +177,53 @@ std::string failure_line(std::string_view text, size_t limit) {
   return out.substr(first, last - first + 1);
 }
 
+std::string numbered_pdf_path(const std::string& path, int n) {
+  if (n <= 1 || path.size() < kPdfExtension.size()) return path;
+  const size_t ext = path.size() - kPdfExtension.size();
+  return path.substr(0, ext) + "-" + std::to_string(n) + path.substr(ext);
+}
+
+std::string write_new_numbered_file(const std::string& path, std::string_view bytes, std::string& error) {
+  for (int n = 1; n <= kMostPdfNames; ++n) {
+    const std::string name = numbered_pdf_path(path, n);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      error = std::strerror(errno);
+      return {};
+    }
+    bool written = write_all(fd, bytes);
+    int saved_errno = errno;
+    if (written && ::fsync(fd) != 0) {
+      written = false;
+      saved_errno = errno;
+    }
+    if (::close(fd) != 0 && written) {
+      written = false;
+      saved_errno = errno;
+    }
+    if (written) return name;
+    ::unlink(name.c_str());  // ours: O_EXCL made it
+    error = std::strerror(saved_errno != 0 ? saved_errno : EIO);
+    return {};
+  }
+  error = "every numbered name is taken";
+  return {};
+}
+
 PrinterDestination::PrinterDestination(std::string setting) {
   if (!setting.empty() && setting[0] == '|') {
     kind_ = Kind::kCommand;
     target_ = setting.substr(1);
   } else if (!setting.empty()) {
-    kind_ = Kind::kFile;
+    kind_ = ends_in_pdf(setting) ? Kind::kPdf : Kind::kFile;
     target_ = std::move(setting);
+    // PDF files land where the name pointed when the program started,
+    // whatever directory the program works in later.
+    if (kind_ == Kind::kPdf && target_[0] != '/') {
+      std::string here(4096, '\0');
+      if (::getcwd(here.data(), here.size()) != nullptr) target_ = here.c_str() + std::string("/") + target_;
+    }
   } else if (program_exists("lp", path_variable())) {
     kind_ = Kind::kCommand;
     target_ = "lp";
@@ -175,7 +246,9 @@ PrinterDestination::PrinterDestination(PrinterDestination&& other) noexcept
       job_failed_(other.job_failed_),
       failure_(std::move(other.failure_)),
       log_path_(std::move(other.log_path_)),
-      own_log_(other.own_log_) {
+      own_log_(other.own_log_),
+      pdf_text_(std::move(other.pdf_text_)),
+      job_name_(std::move(other.job_name_)) {
   other.file_ = nullptr;
   other.pipe_fd_ = other.child_ = other.error_fd_ = -1;
   other.job_open_ = false;
@@ -210,6 +283,7 @@ uint8_t PrinterDestination::status() const {
     case Kind::kNone: return kNotReady;
     case Kind::kFile: return can_append(target_) ? kReady : kNotReady;
     case Kind::kCommand: return program_exists(command_program(target_), path_variable()) ? kReady : kNotReady;
+    case Kind::kPdf: return directory_takes_new_file(target_) ? kReady : kNotReady;
   }
   return kNotReady;
 }
@@ -282,6 +356,10 @@ bool PrinterDestination::open_job() {
       opened = file_ != nullptr;
       break;
     case Kind::kCommand: opened = start_command(); break;
+    case Kind::kPdf:
+      pdf_text_.clear();
+      opened = true;
+      break;
   }
   if (!opened) job_failed_ = true;
   return opened;
@@ -290,6 +368,11 @@ bool PrinterDestination::open_job() {
 bool PrinterDestination::write(std::string_view cp437) {
   if (!job_open_ && !open_job()) return false;
   if (job_failed_) return false;
+  if (kind_ == Kind::kPdf) {
+    // The PDF is made when the job ends, from all of its text.
+    pdf_text_.append(cp437);
+    return true;
+  }
   const std::string text = printer_text(cp437);
   if (kind_ == Kind::kFile) {
     if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) ||
@@ -374,12 +457,32 @@ PrintOutcome PrinterDestination::end_command() {
   return outcome;
 }
 
+PrintOutcome PrinterDestination::end_pdf() {
+  PrintOutcome outcome;
+  PdfDocumentInfo info;
+  info.title = printer_text(job_name_.document);
+  info.author = printer_text(job_name_.taxpayer);
+  const std::string text = printer_text(pdf_text_);
+  pdf_text_.clear();
+  std::string pdf;
+  std::string error;
+  if (write_text_pdf(printout_pages(text), info, pdf, error)) outcome.file = write_new_numbered_file(target_, pdf, error);
+  if (outcome.file.empty()) {
+    outcome.failed = true;
+    outcome.reason = failure_line(error, 200);
+  }
+  return outcome;
+}
+
 PrintOutcome PrinterDestination::end_job() {
   if (!job_open_) return {};
   job_open_ = false;
   PrintOutcome outcome;
   if (kind_ == Kind::kCommand) {
     outcome = end_command();
+  } else if (kind_ == Kind::kPdf) {
+    outcome = end_pdf();
+    job_name_ = {};
   } else {
     if (file_ != nullptr && std::fclose(file_) != 0 && !job_failed_) {
       failure_ = target_ + ": " + std::strerror(errno);

@@ -1,9 +1,12 @@
 // Where print jobs go on this system. The environment variable
 // FISCORA_PRINTER names a file that jobs are appended to, or, starting with
 // "|", a command (run through /bin/sh) that each job is piped to, such as
-// "|lp -d office". Without it jobs go to "|lp" when lp is found along PATH;
-// otherwise there is no printer. Jobs arrive as code page 437 and leave as
-// UTF-8.
+// "|lp -d office". A name ending in ".pdf" makes every job a PDF file of
+// its own: the name itself first, then NAME-2.pdf, NAME-3.pdf and so on,
+// never over a file that is already there (a relative name is taken from
+// the directory current when the destination is made). Without a setting
+// jobs go to "|lp" when lp is found along PATH; otherwise there is no
+// printer. Jobs arrive as code page 437 and leave as UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +38,13 @@ class PrinterDestination {
   // then counts as failed.
   bool write(std::string_view cp437);
   // Ends the current job: closes the file, or closes the command's input
-  // and waits for it. A command that could not be started, stopped taking
-  // the job or exited with a status other than 0 failed.
+  // and waits for it, or writes the PDF (the outcome then names its file).
+  // A command that could not be started, stopped taking the job or exited
+  // with a status other than 0 failed, as did a PDF that could not be
+  // written.
   PrintOutcome end_job();
+  // Names the open job or the next one (the document information of a PDF).
+  void name_job(const PrintJobName& name) { job_name_ = name; }
 
   // The file that collects what print commands write to their standard
   // output and standard error. Without one, the first job makes a log of
@@ -48,17 +55,19 @@ class PrinterDestination {
   void finish();
 
   bool is_pipe() const { return kind_ == Kind::kCommand; }
+  bool is_pdf() const { return kind_ == Kind::kPdf; }
   // No destination was given and no lp was found.
   bool missing() const { return kind_ == Kind::kNone; }
   // The file name or the command; empty when there is no printer.
   const std::string& target() const { return target_; }
 
  private:
-  enum class Kind { kNone, kFile, kCommand };
+  enum class Kind { kNone, kFile, kCommand, kPdf };
   bool open_job();
   bool start_command();
   bool ensure_log();
   PrintOutcome end_command();
+  PrintOutcome end_pdf();
 
   Kind kind_ = Kind::kNone;
   std::string target_;
@@ -73,7 +82,18 @@ class PrinterDestination {
   std::string failure_;
   std::string log_path_;
   bool own_log_ = false;
+  // kPdf: the open job's text (the PDF is made when it ends) and its name.
+  std::string pdf_text_;
+  PrintJobName job_name_;
 };
+
+// The name of the n-th PDF made for `path` (ending in ".pdf"): the path
+// itself for n = 1, else the path with "-n" before its extension.
+std::string numbered_pdf_path(const std::string& path, int n);
+// Writes `bytes` to a new file at the first numbered name of `path` that
+// does not exist yet. The name written, or "" with `error` set; a file
+// that could not be written completely is removed again.
+std::string write_new_numbered_file(const std::string& path, std::string_view bytes, std::string& error);
 
 // The reason a print job failed, for the message line: the first line of
 // `text` that holds anything, as printable code page 437 characters (UTF-8

@@ -19,7 +19,29 @@ constexpr int kMessageLineWidth = 74;
 constexpr int kHintRow = 23;
 // What fits of a reason between " *** Printing failed: " and " *** ".
 constexpr size_t kReasonRoom = 76 - 27;
+
+constexpr std::string_view kPrintedStart = " *** Printed to ";
+constexpr std::string_view kPrintedEnd = " *** ";
+constexpr std::string_view kCut = "...";
+
+std::string shown(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c < 32 || c > 126) c = '?';
+  return out;
+}
 }  // namespace
+
+std::string printed_to_message(std::string_view file) {
+  const size_t room = kMessageLineWidth - kPrintedStart.size() - kPrintedEnd.size();
+  if (file.size() > room) {
+    const size_t slash = file.rfind('/');
+    if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  }
+  const std::string name =
+      file.size() <= room ? shown(file) : shown(kCut) + shown(file.substr(file.size() - (room - kCut.size())));
+  return std::string(kPrintedStart) + name + std::string(kPrintedEnd);
+}
 
 int printer_check(Toolkit& tk) {
   platform::Console& con = tk.console;
@@ -56,6 +78,10 @@ int printer_check(Toolkit& tk) {
 
 bool end_print_job(Toolkit& tk, std::string_view help_line) {
   const platform::PrintOutcome outcome = tk.console.printer_end_job();
+  if (!outcome.failed && !outcome.file.empty()) {
+    show_until_key(tk, printed_to_message(outcome.file), help_line);
+    return false;
+  }
   if (!outcome.failed) return true;
   std::string reason = outcome.reason.empty() ? std::string("no reason given") : outcome.reason;
   if (reason.size() > kReasonRoom) reason.resize(kReasonRoom);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "screen/toolkit.h"
@@ -24,9 +25,15 @@ int printer_check(Toolkit& tk);
 inline constexpr const char* kNoPrinterHint = " No lp found: set FISCORA_PRINTER to a file name or to |command ";
 
 // Ends the print job. A failed one is reported on the message line as
-// " *** Printing failed: <reason> *** " until the next key, then
+// " *** Printing failed: <reason> *** " until the next key, a job the
+// printer made a file of (a PDF) as " *** Printed to <file> *** ", then
 // `help_line` comes back; the caller's drawing state is kept. False when
-// the job failed.
+// such a message stands.
 bool end_print_job(Toolkit& tk, std::string_view help_line);
+
+// The message for a job written to `file`, at most 74 characters: the
+// path when it fits, else its file name, else the file name's end; bytes
+// that are not printable ASCII shown as "?".
+std::string printed_to_message(std::string_view file);
 
 }  // namespace fiscora::screen

@@ -64,6 +64,7 @@ class TerminalConsole : public Console {
   uint8_t printer_status() override { return printer_.status(); }
   bool printer_write(const std::string& bytes) override { return printer_.write(bytes); }
   PrintOutcome printer_end_job() override { return printer_.end_job(); }
+  void printer_name_job(const PrintJobName& name) override { printer_.name_job(name); }
   bool printer_missing() override { return printer_.missing(); }
   void set_printer_log(const std::string& path) override { printer_.set_log_path(path); }
   int mouse_wheel() override;

@@ -17,9 +17,10 @@ deb=$(ls "$work"/out/*.deb)
 [ "$(dpkg-deb -f "$deb" Package)" == fiscora ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" == 1.0 ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libncursesw6 libstdc++6; do
+for lib in libc6 libncursesw6 libstdc++6 libcairo2; do
   grep -q "\\b$lib (>= " <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+grep -q "\\bfonts-dejavu-core\\b" <<<"$depends" || fail "Depends lacks the PDF font: $depends"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
 [ "$files" == "./usr/bin/fiscora ./usr/bin/fiscora-forms ./usr/share/fiscora/form.pak ./usr/share/man/man1/fiscora-forms.1 ./usr/share/man/man1/fiscora.1 " ] ||
   fail "package files: $files"
