@@ -10,80 +10,14 @@
 
 namespace fiscora::platform {
 
-ChildResult run_child_process(const std::string& program, const std::vector<std::string>& args,
-                              const std::string& output_path, const std::string& working_directory) {
-  ChildResult result;
-  const int out = ::open(output_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (out < 0) {
-    result.error = std::strerror(errno);
-    return result;
-  }
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+namespace {
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_adddup2(&actions, out, 2);
-  if (!working_directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_directory.c_str());
-
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  // The child starts with default signal dispositions and nothing blocked,
-  // whatever the program's own handlers are.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGHUP);
-  sigaddset(&defaults, SIGWINCH);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  ::close(out);
-  if (rc != 0) {
-    result.error = std::strerror(rc);
-    return result;
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) break;
-  }
-  result.started = true;
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
-std::string executable_directory() {
-  char path[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  path[length] = '\0';
-  std::string directory(path, static_cast<size_t>(length));
-  const size_t slash = directory.rfind('/');
-  return slash == std::string::npos ? "" : directory.substr(0, slash == 0 ? 1 : slash);
-}
-
-}  // namespace fiscora::platform
-
-namespace fiscora::platform {
-
-int spawn_child(const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd, std::string& error) {
-  if (args.empty()) {
-    error = std::strerror(EINVAL);
-    return -1;
-  }
+// Starts `program` with `args` (args[0] its own name), the three standard
+// descriptors on the given ones, in `working_directory` when one is given.
+// The child starts with default signal dispositions and nothing blocked,
+// whatever the program's own handlers are.
+int spawn(const std::string& program, const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd,
+          const std::string& working_directory, std::string& error) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -94,6 +28,7 @@ int spawn_child(const std::vector<std::string>& args, int in_fd, int out_fd, int
   posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
   posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
   posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+  if (!working_directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_directory.c_str());
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -108,7 +43,7 @@ int spawn_child(const std::vector<std::string>& args, int in_fd, int out_fd, int
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, args[0].c_str(), &actions, &attr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {
@@ -118,12 +53,55 @@ int spawn_child(const std::vector<std::string>& args, int in_fd, int out_fd, int
   return pid;
 }
 
+}  // namespace
+
+ChildResult run_child_process(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& output_path, const std::string& working_directory) {
+  ChildResult result;
+  const int out = ::open(output_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (out < 0) {
+    result.error = std::strerror(errno);
+    return result;
+  }
+  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    result.error = std::strerror(errno);
+    ::close(out);
+    return result;
+  }
+  const int pid = spawn(program, args, in, out, out, working_directory, result.error);
+  ::close(in);
+  ::close(out);
+  if (pid < 0) return result;
+  result.started = true;
+  result.exit_status = wait_child(pid);
+  return result;
+}
+
+int spawn_child(const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd, std::string& error) {
+  if (args.empty()) {
+    error = std::strerror(EINVAL);
+    return -1;
+  }
+  return spawn(args[0], args, in_fd, out_fd, err_fd, "", error);
+}
+
 int wait_child(int pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return 128;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string executable_directory() {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  path[length] = '\0';
+  std::string directory(path, static_cast<size_t>(length));
+  const size_t slash = directory.rfind('/');
+  return slash == std::string::npos ? "" : directory.substr(0, slash == 0 ? 1 : slash);
 }
 
 }  // namespace fiscora::platform

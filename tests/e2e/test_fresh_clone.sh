@@ -18,9 +18,8 @@ repo="$E2E_DIR/fiscora92"
 git -c safe.directory='*' clone -q "$src" "$repo"
 git -c safe.directory='*' -C "$repo" checkout -q --detach "$commit"
 
-# The start command: the first line of the first code block of the set-up section.
-start=$(awk '/^## Set-up/ {s = 1; next} s && /^## / {exit} s && /^```/ {if (b) exit; b = 1; next} b {print; exit}' \
-  "$repo/README.md")
+# The start command: the set-up table's row that starts the program.
+start=$(grep -m1 -i -E '^\|[^|]*start[^|]*\|[[:space:]]*`[^`]+`' "$repo/README.md" | sed -E 's/.*`([^`]+)`.*/\1/')
 [ -n "$start" ] || e2e_fail "the README's set-up section shows no start command"
 echo "start command: $start"
 
