@@ -65,8 +65,8 @@ void put_at_field(screen::Toolkit& tk, const FieldPlace& place, int offset, std:
 int input_alpha(screen::Toolkit& tk, FieldInputResults& results, const FieldPlace& place) {
   const std::string_view text = read_line(tk, place);
   if (!text.empty() && text[0] == kEscape) return -1;
-  copy_text(results.alpha, text);
-  return 0;
+  AmountFormat unused;
+  return accept_typed_text(results, unused, "alpha", text, place.width) ? 0 : -1;
 }
 
 int input_number(screen::Toolkit& tk, FieldInputResults& results, FieldPlace place, bool ssn) {
@@ -74,39 +74,26 @@ int input_number(screen::Toolkit& tk, FieldInputResults& results, FieldPlace pla
     put_at_field(tk, place, 0, blanks(kSsnBlanks));
     place.width = std::clamp(place.width - kSsnDashes, 0, kMaxLine - kSsnDashes);
   }
-  std::string_view text;
+  AmountFormat unused;
   for (;;) {
-    text = read_line(tk, place);
+    const std::string_view text = read_line(tk, place);
     if (!text.empty() && text[0] == kEscape) return -1;
-    if (only_chars(text, "0123456789")) break;
+    if (accept_typed_text(results, unused, ssn ? "ssnumber" : "number", text, place.width)) break;
     refuse(tk, ssn ? kRefusedSsn : kRefusedNumber);
   }
-  if (!ssn) {
-    copy_text(results.number, text);
-    return 0;
-  }
-  // Dashes after the third and the fifth digit, as far as the digits go.
-  char formatted[screen::kLineBufferBytes + kSsnDashes];
-  size_t n = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    formatted[n++] = text[i];
-    if (i == 2 || i == 4) formatted[n++] = '-';
-  }
-  copy_text(results.number, std::string_view(formatted, n));
-  put_at_field(tk, place, 0, results.number.data());
+  if (ssn) put_at_field(tk, place, 0, results.number.data());
   return 0;
 }
 
 int input_check(screen::Toolkit& tk, FieldInputResults& results, FieldPlace place) {
   place.width = 1;
-  std::string_view text;
+  AmountFormat unused;
   for (;;) {
-    text = read_line(tk, place);
+    const std::string_view text = read_line(tk, place);
     if (!text.empty() && text[0] == kEscape) return -1;
-    if (text.empty() || text == "X" || text == "x") break;
+    if (accept_typed_text(results, unused, "check", text, place.width)) break;
     refuse(tk, kRefusedCheck);
   }
-  copy_text(results.check, text.empty() ? "" : "X");
   put_at_field(tk, place, 0, results.check.data());
   return 0;
 }
@@ -114,20 +101,12 @@ int input_check(screen::Toolkit& tk, FieldInputResults& results, FieldPlace plac
 int input_amount(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& format, FieldPlace place,
                  int length) {
   place.width = std::min(place.width, kAmountInputChars);
-  const char* shown = nullptr;
   for (;;) {
-    // The amount is read into a buffer of its own, as long as the input.
-    std::array<char, kAmountInputChars + 1> typed{};
-    copy_text(typed, read_line(tk, place));
-    const std::string_view text(typed.data());
+    const std::string_view text = read_line(tk, place);
     if (!text.empty() && text[0] == kEscape) return -1;
-    if (only_chars(text, "-0123456789.")) {
-      shown = format_amount(format, text);
-      if (std::fabs(format.last_amount) < kAmountLimit && static_cast<int>(std::strlen(shown)) <= length) break;
-    }
+    if (accept_typed_text(results, format, "amount", text, length)) break;
     refuse(tk, kRefusedAmount);
   }
-  copy_text(results.amount, shown);
   const std::string_view accepted(results.amount.data());
   // Every column an amount shown before may have used, from two left of
   // the field for a 14-character negative one, is blanked first.
@@ -140,6 +119,45 @@ int input_amount(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& 
 }
 
 }  // namespace
+
+bool accept_typed_text(FieldInputResults& results, AmountFormat& format, std::string_view type,
+                       std::string_view typed, int length) {
+  if (!typed.empty() && typed[0] == kEscape) return false;
+  if (type == "number" || type == "ssnumber") {
+    if (!only_chars(typed, "0123456789")) return false;
+    if (type == "number") {
+      copy_text(results.number, typed);
+      return true;
+    }
+    // Dashes after the third and the fifth digit, as far as the digits go.
+    char formatted[screen::kLineBufferBytes + kSsnDashes];
+    size_t n = 0;
+    for (size_t i = 0; i < typed.size() && i < screen::kLineBufferBytes - 1; ++i) {
+      formatted[n++] = typed[i];
+      if (i == 2 || i == 4) formatted[n++] = '-';
+    }
+    copy_text(results.number, std::string_view(formatted, n));
+    return true;
+  }
+  if (type == "check") {
+    if (!typed.empty() && typed != "X" && typed != "x") return false;
+    copy_text(results.check, typed.empty() ? "" : "X");
+    return true;
+  }
+  if (type == "amount") {
+    // The amount is read from a buffer of its own, as long as the input.
+    std::array<char, kAmountInputChars + 1> text{};
+    copy_text(text, typed);
+    if (!only_chars(text.data(), "-0123456789.")) return false;
+    const char* shown = format_amount(format, text.data());
+    if (std::fabs(format.last_amount) >= kAmountLimit) return false;
+    if (static_cast<int>(std::strlen(shown)) > length) return false;
+    copy_text(results.amount, shown);
+    return true;
+  }
+  copy_text(results.alpha, typed);
+  return true;
+}
 
 const char* accepted_text(const FieldInputResults& results, std::string_view type) {
   if (type == "number" || type == "ssnumber") return results.number.data();

@@ -45,6 +45,16 @@ extern FieldInputResults field_input_results;
 // The accepted text of the last input of a type.
 const char* accepted_text(const FieldInputResults& results, std::string_view type);
 
+// The field input's rules for a text as Enter would take it in a field of
+// `type` that is `length` characters long: true when the type accepts it,
+// with the text to store in `results` (as accepted_text gives it; amounts
+// also set the last formatted amount of `format`); false when the input
+// would start over (a character the type does not admit, an amount of
+// 1,000,000 or more or one whose display form is longer than the field) or
+// for the Escape text.
+bool accept_typed_text(FieldInputResults& results, AmountFormat& format, std::string_view type,
+                       std::string_view typed, int length);
+
 // Reads the field whose first character stands at screen (row, col) and
 // that is `length` characters long. 0 when an entry was accepted (its text
 // is in `results`; amounts also set the last formatted amount of `format`),

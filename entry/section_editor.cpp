@@ -28,8 +28,8 @@ bool is_no_value(const tax::SsnText& ssn) { return std::strncmp(ssn.data(), "99"
 class Editor {
  public:
   Editor(screen::Toolkit& tk, store::FieldStore& store, tax::ComputationResults& results, int16_t& selection,
-         int16_t section)
-      : tk_(tk), store_(store), results_(results), selection_(selection), section_(section) {}
+         int16_t section, FieldBeingTyped* typing)
+      : tk_(tk), store_(store), results_(results), selection_(selection), section_(section), typing_(typing) {}
 
   int run() {
     if (section_ != kPersonalSection && !start_check()) return 0;
@@ -189,6 +189,7 @@ class Editor {
     const int row = kWindowTop + kPageTop - 1 + values.row(f);
     const int col = kWindowLeft + kPageLeft - 1 + values.col(f);
     int result;
+    if (typing_ != nullptr) *typing_ = FieldBeingTyped{true, section_, values.page, values.person, values.copy, f};
     for (;;) {
       result = field_input(tk_, name, row, col, values.length(f));
       if (result != 0 || type != store::kAmount || accepts_negative_amounts(section_, values.page, f) ||
@@ -196,6 +197,7 @@ class Editor {
         break;
       screen::show_until_key(tk_, kRefusedNegative, kHelpLine);
     }
+    if (typing_ != nullptr) typing_->active = false;
     if (result != 0) {
       // Nothing was stored: the field shows its value again, not what the
       // input left in its place.
@@ -212,6 +214,7 @@ class Editor {
   tax::ComputationResults& results_;
   int16_t& selection_;
   int16_t section_;
+  FieldBeingTyped* typing_;
   TabBarState tabs_;
 };
 
@@ -224,13 +227,13 @@ bool accepts_negative_amounts(int section, int page, int field) {
 }
 
 int section_editor(screen::Toolkit& tk, store::FieldStore& store, tax::ComputationResults& results,
-                   int16_t& current_selection, int16_t section) {
+                   int16_t& current_selection, int16_t section, FieldBeingTyped* typing) {
   if (section < 0 || section >= store::kSections) {
     current_selection = kSelectionMainMenu;
     return 0;
   }
   current_selection = section;
-  const int result = Editor(tk, store, results, current_selection, section).run();
+  const int result = Editor(tk, store, results, current_selection, section, typing).run();
   screen::drop_passing_message(tk);
   return result;
 }

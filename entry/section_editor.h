@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "entry/field_being_typed.h"
 #include "screen/toolkit.h"
 #include "store/field_store.h"
 #include "tax/computation_results.h"
@@ -31,8 +32,9 @@ bool accepts_negative_amounts(int section, int page, int field);
 // stage into `results` after every pass over a Personal Information page.
 // Always returns 0; `current_selection` tells the main program what comes
 // next: 6 the main menu (the " Main " tab), 0 Personal Information (the
-// social security number or the filing status is missing).
+// social security number or the filing status is missing). While a field's
+// value is typed, `typing` (when given) names the field.
 int section_editor(screen::Toolkit& tk, store::FieldStore& store, tax::ComputationResults& results,
-                   int16_t& current_selection, int16_t section);
+                   int16_t& current_selection, int16_t section, FieldBeingTyped* typing = nullptr);
 
 }  // namespace fiscora::entry

@@ -1,6 +1,12 @@
 // Fuzz target: any text as a return data file, read into a store whose
 // pages hold up to 30 fields. The store must stay in its limits, and what
-// was read must survive a save and a read unchanged.
+// was read must survive a save and a read: every value the writer lists
+// comes back as it stood (up to a carriage return or line feed), and every
+// other slot comes back empty.
+//
+// The stores and their page tables are made once per process; per input
+// there is one read, one save and one read of the saved text, and only the
+// pages the input put values into are looked at and cleared again.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,68 +44,92 @@ void define_pages(FieldStore& store) {
     }
 }
 
-// Calls fn(slot, other_slot, length) for every field slot of both stores
-// (same definitions), addressed directly: the tables here are well formed.
-template <typename Fn>
-void for_each_slot(const FieldStore& a, const FieldStore& b, Fn fn) {
-  for (int s = 0; s < kSections; ++s)
-    for (int p = 0; p < kPagesPerSection[s]; ++p) {
-      const SectionDefinition& def = a.definitions[s];
-      for (int q = 0; q < kPersonsPerSection[s]; ++q)
-        for (int k = 0; k < kCopiesPerSection[s]; ++k) {
-          const int block = p * page_block_bytes(s) + q * kPersonStride + k * kCopyBlockBytes;
-          for (int f = 0; f < def.field_count[p]; ++f) {
-            const int at = block + def.offset[p][f];
-            fn(reinterpret_cast<const char*>(a.buffer(s) + at), reinterpret_cast<const char*>(b.buffer(s) + at),
-               static_cast<size_t>(def.length[p][f]));
-          }
-        }
-    }
+int block_offset(int s, int p, int q, int k) {
+  return p * page_block_bytes(s) + q * kPersonStride + k * kCopyBlockBytes;
 }
+
+// A slot's text as a line can carry it.
+std::string_view listed(const uint8_t* block, const SectionDefinition& def, int p, int f) {
+  const char* slot = reinterpret_cast<const char*>(block + def.offset[p][f]);
+  const std::string_view text(slot, strnlen(slot, static_cast<size_t>(def.length[p][f])));
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// The writer's rule: a copy block is listed when a field (field 0 of an
+// Income page not counted) is neither empty nor "0.00".
+bool holds_data(const uint8_t* block, const SectionDefinition& def, int s, int p) {
+  for (int f = s == 1 ? 1 : 0; f < def.field_count[p]; ++f) {
+    const std::string_view v = listed(block, def, p, f);
+    if (!v.empty() && v != "0.00") return true;
+  }
+  return false;
+}
+
+void clear_page(FieldStore& store, int s, int p) {
+  std::memset(store.buffer(s) + p * page_block_bytes(s), 0, static_cast<size_t>(page_block_bytes(s)));
+}
+
+struct Stores {
+  std::unique_ptr<FieldStore> read = std::make_unique<FieldStore>();
+  std::unique_ptr<FieldStore> again = std::make_unique<FieldStore>();
+  std::string backup;
+  std::string saved;
+  Stores() {
+    define_pages(*read);
+    again->definitions = read->definitions;
+  }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static auto store = [] {
-    auto s = std::make_unique<FieldStore>();
-    define_pages(*s);
-    return s;
-  }();
-  static auto again = std::make_unique<FieldStore>();
-  store->clear_values();
+  static Stores stores;
+  FieldStore& store = *stores.read;
+  FieldStore& again = *stores.again;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string backup;
-  const ReadOutcome outcome = read_return_data(*store, text, &backup);
+
+  const ReadOutcome outcome = read_return_data(store, text, &stores.backup);
   check(outcome.lines <= kReturnMaxLines);
-  check(backup.size() <= text.size());
-  check(outcome.accepted || (backup.empty() && outcome.values == 0));
+  check(stores.backup.size() <= text.size());
+  check(outcome.accepted || (stores.backup.empty() && outcome.values == 0));
 
-  // Every value keeps its terminator inside its slot.
-  for_each_slot(*store, *store, [](const char* slot, const char*, size_t length) {
-    check(std::memchr(slot, '\0', length + 1) != nullptr);
-  });
+  write_return_data(store, stores.saved);
+  const ReadOutcome reread = read_return_data(again, stores.saved, nullptr);
+  check(reread.accepted && reread.skipped == 0);
 
-  // Saved and read back, every value comes back as far as a line holds it
-  // (up to a carriage return or line feed). A second save is a fixed point:
-  // the first may still list a page whose only data were "99" values.
-  std::string first;
-  write_return_data(*store, first);
-  again->definitions = store->definitions;
-  again->clear_values();
-  check(read_return_data(*again, first, nullptr).skipped == 0);
-  for_each_slot(*again, *store, [](const char* back, const char* original, size_t) {
-    if (back[0] == '\0') return;
-    std::string_view sent(original);
-    sent = sent.substr(0, sent.find_first_of("\r\n"));
-    check(sent == back);
-  });
-  std::string second;
-  write_return_data(*again, second);
-  again->clear_values();
-  const ReadOutcome third_read = read_return_data(*again, second, nullptr);
-  check(third_read.accepted && third_read.skipped == 0);
-  std::string third;
-  write_return_data(*again, third);
-  check(second == third);
+  int listed_values = 0;
+  for (int s = 0; s < kSections; ++s) {
+    const uint16_t pages = outcome.pages_with_values[s];
+    // The saved text puts values only where the input did.
+    check((reread.pages_with_values[s] & ~pages) == 0);
+    if (pages == 0) continue;
+    const SectionDefinition& def = store.definitions[s];
+    for (int p = 0; p < kPagesPerSection[s]; ++p) {
+      if ((pages & (1u << p)) == 0) continue;
+      for (int q = 0; q < kPersonsPerSection[s]; ++q)
+        for (int k = 0; k < kCopiesPerSection[s]; ++k) {
+          const uint8_t* original = store.buffer(s) + block_offset(s, p, q, k);
+          const uint8_t* back = again.buffer(s) + block_offset(s, p, q, k);
+          const bool block_listed = holds_data(original, def, s, p);
+          for (int f = 0; f < def.field_count[p]; ++f) {
+            // Every value keeps its terminator inside its slot.
+            const size_t length = static_cast<size_t>(def.length[p][f]);
+            check(std::memchr(original + def.offset[p][f], '\0', length + 1) != nullptr);
+            const std::string_view sent = listed(original, def, p, f);
+            const bool written = block_listed && !sent.empty() && sent != "0.00" && sent != "99";
+            const char* came_back = reinterpret_cast<const char*>(back + def.offset[p][f]);
+            if (written) {
+              ++listed_values;
+              check(sent == came_back);
+            } else {
+              check(came_back[0] == '\0');
+            }
+          }
+        }
+      clear_page(store, s, p);
+      clear_page(again, s, p);
+    }
+  }
+  check(reread.values == listed_values);
   return 0;
 }

@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "forms/form_printing.h"
 #include "forms/printout_title.h"
@@ -140,29 +139,43 @@ void set_pattern(store::FieldStore& s, int pattern) {
   }
 }
 
-// One set of field definitions with the values of each pattern, set once.
+// One set of field definitions with the values of each pattern, set once,
+// and a working copy per pattern that an input changes in a few pages only:
+// those pages are set back before the next input, not the whole store.
 struct Definitions {
-  std::unique_ptr<store::FieldStore> work;
   std::array<std::unique_ptr<store::FieldStore>, kPatterns> patterns{};
+  std::array<std::unique_ptr<store::FieldStore>, kPatterns> work{};
+  std::array<std::array<uint16_t, store::kSections>, kPatterns> changed_pages{};
 
-  explicit Definitions(std::unique_ptr<store::FieldStore> defined) : work(std::move(defined)) {
-    for (int p = 0; p < kPatterns; ++p) {
-      patterns[static_cast<size_t>(p)] = std::make_unique<store::FieldStore>(*work);
-      set_pattern(*patterns[static_cast<size_t>(p)], p);
+  explicit Definitions(const store::FieldStore& defined) {
+    for (size_t p = 0; p < kPatterns; ++p) {
+      patterns[p] = std::make_unique<store::FieldStore>(defined);
+      set_pattern(*patterns[p], static_cast<int>(p));
+      work[p] = std::make_unique<store::FieldStore>(*patterns[p]);
     }
+  }
+
+  // The working copy of a pattern as the pattern set it.
+  store::FieldStore& fresh(size_t p) {
+    for (int section = 0; section < store::kSections; ++section) {
+      const uint16_t pages = changed_pages[p][static_cast<size_t>(section)];
+      for (int page = 0; pages != 0 && page < store::kMaxPages; ++page) {
+        if ((pages & (1u << page)) == 0) continue;
+        const size_t at = static_cast<size_t>(page * store::page_block_bytes(section));
+        std::memcpy(work[p]->buffer(section) + at, patterns[p]->buffer(section) + at,
+                    static_cast<size_t>(store::page_block_bytes(section)));
+      }
+      changed_pages[p][static_cast<size_t>(section)] = 0;
+    }
+    return *work[p];
   }
 };
 
 // The values of a pattern, then single values from the input: section,
-// page, person, copy, field, length, text.
-void fill_store(ByteReader& in, Definitions& defs) {
-  store::FieldStore& s = *defs.work;
-  const store::FieldStore& pattern = *defs.patterns[in.next() % kPatterns];
-  s.personal = pattern.personal;
-  s.income = pattern.income;
-  s.capital_gains = pattern.capital_gains;
-  s.deductions = pattern.deductions;
-  s.adjustments = pattern.adjustments;
+// page, person, copy, field, length, text. Returns the store to fill in from.
+const store::FieldStore& fill_store(ByteReader& in, Definitions& defs) {
+  const size_t pattern = in.next() % kPatterns;
+  store::FieldStore& s = defs.fresh(pattern);
   while (!in.empty()) {
     const int section = in.next() % store::kSections;
     const int page = in.next() % store::kMaxPages;
@@ -170,10 +183,15 @@ void fill_store(ByteReader& in, Definitions& defs) {
     const int copy = in.next() % 14;
     const int f = in.next() % (store::kMaxFields + 1);
     const size_t length = std::min<size_t>(in.next(), in.size - in.pos);
+    if (store::valid_coordinates(s, section, page, person, copy, f)) {
+      auto& pages = defs.changed_pages[pattern][static_cast<size_t>(section)];
+      pages = static_cast<uint16_t>(pages | (1u << page));
+    }
     store::set_value(s, section, page, person, copy, f,
                      std::string_view(reinterpret_cast<const char*>(in.data + in.pos), length));
     in.pos += length;
   }
+  return s;
 }
 
 // Every slot: 79 characters without a terminator among them (a sheet line
@@ -193,7 +211,7 @@ constexpr std::array<int, forms::kForms> kLastPlacementLine{204, 90, 77, 301};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  static Definitions delivered(delivered_store());
+  static Definitions delivered(*delivered_store());
   static constexpr int kWideShapes[4][2] = {{30, 9}, {16, 17}, {4, 74}, {2, 149}};
   static std::array<std::unique_ptr<Definitions>, 4> wide{};
   static auto results = std::make_unique<tax::ComputationResults>();
@@ -206,14 +224,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((data[0] & 4) != 0) {
     auto& shaped = wide[static_cast<size_t>((data[0] >> 3) & 3)];
     const int* shape = kWideShapes[(data[0] >> 3) & 3];
-    if (!shaped) shaped = std::make_unique<Definitions>(wide_store(shape[0], shape[1]));
+    if (!shaped) shaped = std::make_unique<Definitions>(*wide_store(shape[0], shape[1]));
     defs = shaped.get();
   }
-  const store::FieldStore& s = *defs->work;
   const size_t values = std::min<size_t>(data[1], size - 2);
   ByteReader in{data + 2, values};
   fill_results(in, *results);
-  fill_store(in, *defs);
+  const store::FieldStore& s = fill_store(in, *defs);
   const std::string_view text(reinterpret_cast<const char*>(data + 2 + values), size - 2 - values);
 
   const int count = forms::load_template_text(text, *blank);
@@ -240,7 +257,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The printout: no terminator in it, at most a page break's worth per
   // line (footer, heading lines, the mark line), and the footer and form
   // feed at the end mark.
-  std::string out;
+  static std::string out;
+  out.clear();
   forms::append_form_printout(*filled, forms::heading_start(form), out);
   check(std::memchr(out.data(), '\0', out.size()) == nullptr);
   constexpr size_t kMostPerLine = 2 + 65 + 1 + 2 + 4 * (kSlotChars + 1) + kSlotChars + 1;

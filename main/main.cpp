@@ -1,6 +1,7 @@
 // fiscora: the full-screen program on the terminal.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "main/command_line.h"
 #include "main/main_program.h"
@@ -18,8 +19,12 @@ int main(int argc, char** argv) {
   }
   auto program = std::make_unique<fiscora::app::Program>(*console);
   program->main.package_lookup = fiscora::platform::running_program_lookup(true);
-  console->set_termination_handler([&program](int signal_number) {
-    fiscora::app::on_termination(*program, signal_number);
+  // The report follows once the terminal is given back (the console ends
+  // the process after this handler with the status of the signal).
+  console->set_termination_handler([&program, &console](int signal_number) {
+    const std::string report = fiscora::app::on_termination(*program, signal_number);
+    console->restore();
+    std::fprintf(stderr, "%s\n", report.c_str());
   });
   const int status = fiscora::app::run_program(*program);
   console->restore();

@@ -1,5 +1,10 @@
 #include "main/main_program.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 
 #include "entry/section_editor.h"
@@ -18,6 +23,15 @@ namespace fiscora::app {
 
 namespace {
 
+const char* signal_name(int signal_number) {
+  switch (signal_number) {
+    case SIGINT: return "Ctrl+C";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "a hang-up";
+    default: return "a signal";
+  }
+}
+
 constexpr char kEscapeAnswer = 27;
 
 // Hands the choice to the section editor or the form viewer until one of
@@ -30,7 +44,7 @@ void dispatch(Program& program) {
     ++state.dispatch_count;
     if (state.current_selection >= 0 && state.current_selection < kSelectionForms) {
       (void)entry::section_editor(program.ui, program.store, program.results, state.current_selection,
-                                  state.current_selection);
+                                  state.current_selection, &program.typing);
     } else if (state.current_selection == kSelectionForms) {
       (void)forms::form_viewer(program.ui, program.store, program.results, state.current_selection,
                                state.work_dir.c_str());
@@ -105,14 +119,22 @@ int run_program(Program& program) {
   return state.exit_status;
 }
 
-void on_termination(Program& program, int /*signal_number*/) {
-  // Once the start-up has run the entries are kept in a file of their own,
-  // never written over another.
-  if (program.main.package_run) {
-    std::string written;
-    (void)store::write_recovery_file(program.store, written);
-  }
+std::string on_termination(Program& program, int signal_number) {
+  (void)entry::keep_field_being_typed(program.ui, program.store, program.results, program.typing);
+  program.typing.active = false;
+  std::string written;
+  const int result = store::write_recovery_file(program.store, written);
+  const int reason = errno;
   remove_work_directory(program.main.work_dir);
+
+  std::string report = std::string("fiscora: ended by ") + signal_name(signal_number) + ": ";
+  if (result == 0) {
+    char here[4096];
+    const bool known = ::getcwd(here, sizeof here) != nullptr;
+    return report + "the entries were written to " + (known ? std::string(here) + "/" : std::string()) + written;
+  }
+  if (result == 1) return report + "nothing had been entered; no recovery file was written";
+  return report + "the entries could not be written to a recovery file: " + std::strerror(reason);
 }
 
 }  // namespace fiscora::app

@@ -1,6 +1,8 @@
 // The main loop: main screen and menu, dispatch, and Quit.
 #pragma once
 
+#include <string>
+
 #include "main/program.h"
 
 namespace fiscora::app {
@@ -10,9 +12,14 @@ namespace fiscora::app {
 // failed start-up (the state's exit report then says why).
 int run_program(Program& program);
 
-// What the program does when the terminal goes away or it is told to end:
-// the entries go to a recovery file and the working directory is removed
-// as at Quit.
-void on_termination(Program& program, int signal_number);
+// What the program does when the terminal goes away or it is told to end
+// (hang-up, SIGTERM, Ctrl+C): the text being typed into a field is stored
+// when the field would accept it on Enter, the entries are written to a
+// recovery file of their own in the current directory (none when nothing
+// was entered), and the working directory is removed as at Quit. Returns the
+// line for standard error, once the terminal is given back: which recovery
+// file holds the entries, that nothing had been entered, or why no file
+// could be written.
+std::string on_termination(Program& program, int signal_number);
 
 }  // namespace fiscora::app

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "entry/field_being_typed.h"
 #include "platform/form_package_location.h"
 #include "screen/popup_menu.h"
 #include "screen/toolkit.h"
@@ -46,6 +47,8 @@ struct Program {
   store::FieldStore store;
   store::ReturnFileState return_file;
   tax::ComputationResults results;
+  // The field whose value the section editor is reading, if any.
+  entry::FieldBeingTyped typing;
   MainState main;
 };
 

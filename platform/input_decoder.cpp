@@ -413,6 +413,8 @@ size_t InputDecoder::decode_csi(std::string_view s, bool timed_out, std::vector<
   }
   const uint8_t final = at(j);
   if (!is_final_byte(final)) return j;  // interrupted: the byte is read again
+  // As long as one dropped unfinished: the same whether it came whole or in pieces.
+  if (j >= kMaxSequence) return j + 1;
   const std::string_view params = s.substr(2, j - 2);
 
   if (final == 'M' && params.empty()) {  // legacy mouse report: ESC [ M b x y

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -67,6 +68,30 @@ void sync_directory(const std::string& directory) {
   ::close(fd);
 }
 
+// Follows `path` through symbolic links to the name of the file they lead
+// to (which need not exist yet: a dangling link gets its file made).
+// False for a loop or a chain too long to follow, or an unreadable link.
+bool final_target(const char* path, std::string& target) {
+  constexpr int kMostLinks = 40;
+  target = path;
+  for (int followed = 0; followed <= kMostLinks; ++followed) {
+    struct stat info{};
+    if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT;
+    if (!S_ISLNK(info.st_mode)) return true;
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), link, sizeof link);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof link) return false;
+    const std::string_view to(link, static_cast<size_t>(n));
+    if (to.front() == '/' || target.find('/') == std::string::npos) {
+      target.assign(to);
+    } else {
+      target.erase(target.rfind('/') + 1);
+      target.append(to);
+    }
+  }
+  return false;
+}
+
 // Writes, flushes and closes; the descriptor is closed in every case.
 bool finish_file(int fd, std::string_view data) {
   bool ok = write_all(fd, data);
@@ -128,18 +153,35 @@ bool openable_name(const char* name) {
 
 int save_file_safely(const char* path, std::string_view data) {
   if (path == nullptr || path[0] == '\0') return -1;
-  const std::string target(path);
+  // A name that is a symbolic link keeps the link: its target is replaced.
+  std::string target;
+  if (!final_target(path, target)) return -1;
+  struct stat old{};
+  const bool replaces = ::stat(target.c_str(), &old) == 0;
+  if (replaces) {
+    // The rename would replace a file that opening for writing refuses (a
+    // write-protected file), or something that is no return data file.
+    if (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return -1;
+  } else if (errno != ENOENT) {
+    return -1;
+  }
+
   std::string temporary = target + ".XXXXXX";
   IgnoreFileSizeSignal no_signal;
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return -1;
-
-  struct stat old{};
-  const bool replaces = ::stat(path, &old) == 0;
-  const mode_t mode = replaces && S_ISREG(old.st_mode) ? static_cast<mode_t>(old.st_mode & 07777) : new_file_mode();
-  bool ok = ::fchmod(fd, mode) == 0;
+  bool ok = true;
+  if (replaces) {
+    // The owner and group stay; a user who may not give the file away keeps
+    // at least its group when a member of it. The owner is set before the
+    // permission bits, which a change of owner may clear.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    ok = ::fchmod(fd, static_cast<mode_t>(old.st_mode & 07777)) == 0;
+  } else {
+    ok = ::fchmod(fd, new_file_mode()) == 0;
+  }
   ok = finish_file(fd, data) && ok;
-  if (ok && ::rename(temporary.c_str(), path) == 0) {
+  if (ok && ::rename(temporary.c_str(), target.c_str()) == 0) {
     sync_directory(directory_of(target));
     return 0;
   }
@@ -153,7 +195,9 @@ int create_new_file(const char* path, std::string_view data) {
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? 1 : -1;
   if (!finish_file(fd, data)) {
+    const int reason = errno;
     ::unlink(path);
+    errno = reason;
     return -1;
   }
   sync_directory(directory_of(path));

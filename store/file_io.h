@@ -22,7 +22,12 @@ bool openable_name(const char* name);
 // the disk, closes it and only then renames it over the old one. Any failure
 // (no such directory, no room, a file size limit, an I/O error) removes the
 // new file, leaves the old one byte for byte as it was and returns -1;
-// 0 when done. A replaced file keeps its permission bits.
+// 0 when done. An existing file that the user may not write, and a name
+// that stands for something other than a regular file, are refused (-1)
+// before anything is written. When `path` is a symbolic link the file it
+// leads to is replaced, in that file's directory, and the link stays. A
+// replaced file keeps its permission bits, and its owner and group as far
+// as the user may give them.
 int save_file_safely(const char* path, std::string_view data);
 
 // Creates `path`, which must not exist, with `data` (flushed to the disk).

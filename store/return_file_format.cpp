@@ -206,6 +206,7 @@ ReadOutcome read_return_data(FieldStore& store, std::string_view file_text, std:
     }
     set_value(store, section, page, person, copy, field, text.substr(pos + 1));
     ++outcome.values;
+    outcome.pages_with_values[section] = static_cast<uint16_t>(outcome.pages_with_values[section] | (1u << page));
   }
   if (!outcome.accepted && backup_text) backup_text->clear();
   return outcome;

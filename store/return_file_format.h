@@ -9,6 +9,8 @@
 // writer ends lines with CR LF; the reader takes CR LF or LF.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,8 @@ struct ReadOutcome {
   int lines = 0;          // line pieces read, the ignored ones included
   int values = 0;         // values stored
   int skipped = 0;        // value and header lines that were not taken
+  // Per section, bit p set when page p received a value.
+  std::array<uint16_t, kSections> pages_with_values{};
 };
 
 // Reads a return data file's text into the store, without clearing it.

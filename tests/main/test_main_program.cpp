@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -402,10 +403,37 @@ TEST_F(MainProgramTest, TerminationAfterStartupWritesTheEntriesToARecoveryFile) 
   con.set_idle_limit(3);
   run();  // stops in the Personal Information editor
   store::set_value(program->store, 0, 0, 0, 0, 0, "Bea");
-  on_termination(*program, 1);
+  const std::string report = on_termination(*program, SIGTERM);
+  EXPECT_EQ(report, "fiscora: ended by SIGTERM: the entries were written to " + fs::current_path().string() +
+                        "/fiscora-recovered.dat");
   // The recovery file in the user's directory, nothing else left anywhere.
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"fiscora-recovered.dat", "form.pak"}));
   EXPECT_TRUE(names_in(tmp).empty());
+}
+
+// The text being typed is stored first; with nothing entered at all no file
+// is written, however often the program is stopped.
+TEST_F(MainProgramTest, TerminationKeepsTheFieldBeingTypedAndWritesNothingWithoutEntries) {
+  install_package(package_with_definitions());
+  con.push_code('p');
+  con.push_code('n');
+  con.set_idle_limit(3);
+  run();
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(on_termination(*program, SIGINT),
+              "fiscora: ended by Ctrl+C: nothing had been entered; no recovery file was written");
+  EXPECT_FALSE(fs::exists(dir / "fiscora-recovered.dat"));
+
+  program = std::make_unique<Program>(con);
+  con.push_code('p');
+  con.push_code('n');
+  con.type_at(con.now_ms() + 5000, "Bo");
+  run();  // stops inside the first name field
+  ASSERT_TRUE(program->typing.active);
+  (void)on_termination(*program, SIGHUP);
+  std::ifstream saved(dir / "fiscora-recovered.dat");
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("  0  0  0 Bo\r\n"), std::string::npos) << text;
 }
 
 TEST_F(MainProgramTest, FormsWithoutAFilingStatusSendTheUserToPersonalInformation) {

@@ -314,6 +314,10 @@ TEST(InputDecoderTest, MalformedSequencesAreDroppedWhole) {
       {"\x1b[1\x1b[A", {K(72, 0)}},         // interrupted by a new sequence
       {"\x1b[", {K(26, 0, A)}},             // nothing followed: Alt+[
       {"\x1bO", {K(24, 0, A)}},             // nothing followed: Alt+O
+      // Longer than any terminal's sequence: dropped whether it arrives
+      // whole or in pieces, the bytes after it read as keys.
+      {"\x1b[<22222;2232;222222222222222222222m2", {K(3, '2')}},
+      {"\x1b[<0;2232;2222222222222222222222222M", {}},
   });
 }
 

@@ -40,12 +40,33 @@ TEST_F(Recovery, WritesANewNameEachTimeAndNeverOverAFile) {
 
 TEST_F(Recovery, FailsWhenTheDirectoryCannotTakeAFile) {
   FieldStore store;
+  testing::define_page(store, 0, 0, {10});
+  set_value(store, 0, 0, 0, 0, 0, "Ann");
   std::string written = "stale";
   EXPECT_EQ(write_recovery_file(store, written, "no-such-directory"), -1);
   EXPECT_EQ(written, "");
   std::filesystem::create_directory("sub");
   EXPECT_EQ(write_recovery_file(store, written, "sub"), 0);
   EXPECT_EQ(written, "sub/fiscora-recovered.dat");
+}
+
+// Only values the return data file lists count as entries: an empty store,
+// and one that holds only the social security number copied to an Income
+// page or a "0.00", leave no file.
+TEST_F(Recovery, NoFileWithoutEntries) {
+  FieldStore store;
+  testing::define_page(store, 1, 0, {11, 12});
+  testing::define_page(store, 0, 0, {10});
+  std::string written = "stale";
+  EXPECT_EQ(write_recovery_file(store, written), 1);
+  set_value(store, 1, 0, 0, 0, 0, "123-45-6789");
+  set_value(store, 1, 0, 0, 1, 1, "0.00");
+  EXPECT_EQ(write_recovery_file(store, written), 1);
+  EXPECT_EQ(written, "");
+  EXPECT_TRUE(testing::directory_entries(".").empty());
+  set_value(store, 0, 0, 0, 0, 0, "Bo");
+  EXPECT_EQ(write_recovery_file(store, written), 0);
+  EXPECT_EQ(written, "fiscora-recovered.dat");
 }
 
 }  // namespace

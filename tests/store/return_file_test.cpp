@@ -265,6 +265,27 @@ TEST_F(ReturnFile, SaveErrorDialogForNamesThatCannotBeWritten) {
   }
 }
 
+// A return file and its backup that are symbolic links stay links: reading
+// writes the backup's target, saving replaces the return file's target.
+TEST_F(ReturnFile, LinkedReturnFileAndBackupStayLinks) {
+  std::filesystem::create_directory("kept");
+  write_bytes("kept/ret.dat", kFileText);
+  write_bytes("kept/ret.bak", "older backup");
+  std::filesystem::create_symlink("kept/ret.dat", "ret.dat");
+  std::filesystem::create_symlink("kept/ret.bak", "ret.bak");
+  keys.type("ret\r");
+  ASSERT_EQ(read(), 0);
+  set_value(store, 0, 0, 0, 0, 1, "Lee");
+  ASSERT_EQ(save(false), 0);
+  std::string expected;
+  write_return_data(store, expected);
+  EXPECT_TRUE(std::filesystem::is_symlink("ret.dat"));
+  EXPECT_TRUE(std::filesystem::is_symlink("ret.bak"));
+  EXPECT_EQ(file_bytes("kept/ret.dat"), expected);
+  EXPECT_EQ(file_bytes("kept/ret.bak"), "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
+  EXPECT_EQ(directory_entries("kept"), (std::set<std::string>{"ret.dat", "ret.bak"}));
+}
+
 TEST_F(ReturnFile, SaveTryAgainKeepsTheAskForNameSetting) {
   keys.type("missing/out\ra");
   keys.type("out\r");
@@ -321,6 +342,24 @@ TEST_F(FailingSave, DirectoryThatRefusesWriting) {
   const auto entries = directory_entries(".");
   const int status = child_save([] {
     // Permission bits do not stop the superuser: save as another user.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kSkip;
+    return 0;
+  });
+  if (status == kSkip) GTEST_SKIP() << "cannot change to an unprivileged user";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(file_bytes("old.dat"), kOldFile);
+  EXPECT_EQ(directory_entries("."), entries);
+}
+
+// Replacing a file by renaming needs only the directory's permission: a
+// write-protected file in a directory everyone may write must still be
+// refused, as opening it for writing would be.
+TEST_F(FailingSave, WriteProtectedFileIsRefused) {
+  write_bytes("old.dat", kOldFile);
+  chmod("old.dat", 0444);
+  chmod(dir_.c_str(), 0777);
+  const auto entries = directory_entries(".");
+  const int status = child_save([] {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kSkip;
     return 0;
   });
