@@ -67,10 +67,11 @@ int tab_bar(screen::Toolkit& tk, TabBarState& state, int group, int16_t mode, in
   if (last < 0) return 0;
 
   if (mode != kTabBarMenu) {
-    const int m = tab_bar_margin(group);
     std::array<char, platform::kScreenCols> line{};
     line.fill(static_cast<char>(kDoubleLine));
-    screen::positioned_text(tk, 1, 1, std::string_view(line.data(), static_cast<size_t>(std::clamp(m, 0, 78))));
+    // The whole row is the double line first, so nothing of a wider bar
+    // drawn before (another group's) stays beside this one.
+    screen::positioned_text(tk, 1, 1, std::string_view(line.data(), 78));
     for (int j = 0; j <= last; ++j) write_label(tk, group, j);
     state.previous_highlight = 0;
     state.menu_drawn = false;

@@ -40,10 +40,23 @@ TEST_F(TabBarTest, NormalDrawingIsBlackOnGreyAfterARunOfDoubleLines) {
     EXPECT_EQ(cell(c).fg, 0) << c;
     EXPECT_EQ(cell(c).bg, 7) << c;
   }
-  EXPECT_EQ(cell(76).ch, ' ');  // nothing drawn after the last label
+  EXPECT_EQ(cell(76).ch, 205);  // the rest of the row is the double line
   EXPECT_EQ(con.screen().window().top, 1);
   EXPECT_EQ(con.screen().window().bottom, 1);
   EXPECT_EQ(tk.drawing.current_text_colour, 0);
+}
+
+TEST_F(TabBarTest, ANarrowerBarLeavesNothingOfAWiderOneDrawnBefore) {
+  tab_bar(tk, state, 3, kTabBarNormal, 0);  // Deductions: the widest bar
+  tab_bar(tk, state, 0, kTabBarNormal, 0);  // Personal Information: narrower
+  const int first = tab_bar_margin(0) + kTabTable[0].tabs[0].start + 1;
+  const int last = last_tab(0);
+  const int end = tab_bar_margin(0) + kTabTable[0].tabs[last].start + 6;
+  for (int c = 2; c <= 79; ++c) {
+    if (c < first || c > end) {
+      EXPECT_EQ(cell(c).ch, 205) << c;
+    }
+  }
 }
 
 TEST_F(TabBarTest, MenuModeHighlightsOneTabAndLightsTheHotLetters) {
