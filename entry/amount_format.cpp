@@ -7,8 +7,6 @@
 
 namespace fiscora::entry {
 
-AmountFormat amount_format;
-
 namespace {
 
 constexpr double kLargestShown = 1e15;

@@ -19,14 +19,12 @@ inline constexpr const char* kEscapedAmountText = "nono";
 // amounts are below 10^6 when entered and stay far below this when summed).
 inline constexpr const char* kAmountOverflowText = "************";
 
+// A formatter's state: the result text and the last formatted amount are
+// valid until its next call.
 struct AmountFormat {
   std::array<char, kAmountTextBytes> text{};  // NUL-terminated
   double last_amount = 0.0;                   // the number the last call read, with its sign
 };
-
-// The program's one formatter state: the result text and the last
-// formatted amount are valid until the next call.
-extern AmountFormat amount_format;
 
 // Formats `input` (what was typed, or a number printed with two decimals)
 // into `state` and returns its text. The number is read as the C library's
@@ -34,7 +32,6 @@ extern AmountFormat amount_format;
 // optional sign, digits, a decimal point and digits, up to the first
 // character that cannot continue the number; no number reads as 0.
 const char* format_amount(AmountFormat& state, std::string_view input);
-inline const char* format_amount(std::string_view input) { return format_amount(amount_format, input); }
 
 // The number a text starts with, read as above (commas end it).
 double leading_number(std::string_view text);

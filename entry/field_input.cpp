@@ -12,8 +12,6 @@
 
 namespace fiscora::entry {
 
-FieldInputResults field_input_results;
-
 namespace {
 
 constexpr char kEscape = '\x1b';

@@ -40,8 +40,6 @@ struct FieldInputResults {
   std::array<char, kAmountTextBytes> amount{};
 };
 
-extern FieldInputResults field_input_results;
-
 // The accepted text of the last input of a type.
 const char* accepted_text(const FieldInputResults& results, std::string_view type);
 
@@ -65,8 +63,5 @@ bool accept_typed_text(FieldInputResults& results, AmountFormat& format, std::st
 // the call are all taken as part of the entry. Runs in colour 1 on 7.
 int field_input(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& format, std::string_view type,
                 int row, int col, int length);
-inline int field_input(screen::Toolkit& tk, std::string_view type, int row, int col, int length) {
-  return field_input(tk, field_input_results, amount_format, type, row, col, length);
-}
 
 }  // namespace fiscora::entry

@@ -15,8 +15,9 @@ namespace fiscora::entry {
 // Applies the rules that concern field `d` of `page`; does nothing for all
 // other sections, pages and fields. Filing status and the dependency mark
 // are those of the last run of the personal information stage.
+// Totals are formatted with `format`.
 void field_rules(screen::Toolkit& tk, const PageCopy& page, const tax::ComputationResults& results, int d,
-                 AmountFormat& format = amount_format);
+                 AmountFormat& format);
 
 // True for the Deductions pages whose last field holds the total of their
 // amount list.

@@ -78,7 +78,7 @@ class Editor {
     for (;;) {
       const PageCopy values(store_, section_, page, person, copy);
       if (section_ == kPersonalSection && page >= 2 && page <= 4)
-        for (int f = 0; f < values.field_count(); ++f) field_rules(tk_, values, results_, f);
+        for (int f = 0; f < values.field_count(); ++f) field_rules(tk_, values, results_, f, amount_format_);
 
       if (values.empty() && copy != 0 && !declined) {
         screen::message_line(tk_, screen::kMessageRow, kAnotherCopyQuestion);
@@ -191,9 +191,9 @@ class Editor {
     int result;
     if (typing_ != nullptr) *typing_ = FieldBeingTyped{true, section_, values.page, values.person, values.copy, f};
     for (;;) {
-      result = field_input(tk_, name, row, col, values.length(f));
+      result = field_input(tk_, input_results_, amount_format_, name, row, col, values.length(f));
       if (result != 0 || type != store::kAmount || accepts_negative_amounts(section_, values.page, f) ||
-          amount_format.last_amount >= 0)
+          amount_format_.last_amount >= 0)
         break;
       screen::show_until_key(tk_, kRefusedNegative, kHelpLine);
     }
@@ -204,8 +204,8 @@ class Editor {
       show_field(tk_, values, f);
       return false;
     }
-    values.set(f, accepted_text(field_input_results, name));
-    field_rules(tk_, values, results_, f);
+    values.set(f, accepted_text(input_results_, name));
+    field_rules(tk_, values, results_, f, amount_format_);
     return true;
   }
 
@@ -215,6 +215,10 @@ class Editor {
   int16_t& selection_;
   int16_t section_;
   FieldBeingTyped* typing_;
+  // The field input's accepted texts and the formatter of amounts and
+  // totals, for as long as the editor runs.
+  FieldInputResults input_results_;
+  AmountFormat amount_format_;
   TabBarState tabs_;
 };
 

@@ -63,10 +63,11 @@ TEST(AmountFormat, HugeOrOddInputStaysInsideTheBuffer) {
   EXPECT_STREQ(format_amount(state, "-99999999999999.5"), "(99,999,999,999,999.50)");
 }
 
-TEST(AmountFormat, ProgramWideFormatterIsTheDefault) {
-  format_amount("-2");
-  EXPECT_STREQ(amount_format.text.data(), "(2.00)");
-  EXPECT_DOUBLE_EQ(amount_format.last_amount, -2.0);
+TEST(AmountFormat, KeepsTheLastAmountWithItsSign) {
+  AmountFormat state;
+  format_amount(state, "-2");
+  EXPECT_STREQ(state.text.data(), "(2.00)");
+  EXPECT_DOUBLE_EQ(state.last_amount, -2.0);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ struct FieldRulesTest : EntryFixture {
   std::string shown(const PageCopy& page, int f, int length) {
     return screen_text(7 + page.row(f), 5 + page.col(f), length);
   }
-  void apply(const PageCopy& page, int d) { field_rules(tk, page, results, d); }
+  AmountFormat format;
+  void apply(const PageCopy& page, int d) { field_rules(tk, page, results, d, format); }
   // Whole dollars below a million in display form: 128000 gives "128,000.00".
   static std::string amount_with_commas(int dollars) {
     const std::string cents = ".00";
