@@ -335,38 +335,35 @@ class FailingSave : public ReturnFile {
 
 const std::string kOldFile = "FSCORA92\r\n  0  0\r\n  0  0  0 earlier\r\n^\r\n";
 
-TEST_F(FailingSave, DirectoryThatRefusesWriting) {
-  write_bytes("old.dat", kOldFile);
-  chmod("old.dat", 0644);
-  chmod(dir_.c_str(), 0555);
-  const auto entries = directory_entries(".");
-  const int status = child_save([] {
-    // Permission bits do not stop the superuser: save as another user.
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kSkip;
-    return 0;
-  });
-  if (status == kSkip) GTEST_SKIP() << "cannot change to an unprivileged user";
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(file_bytes("old.dat"), kOldFile);
-  EXPECT_EQ(directory_entries("."), entries);
-}
-
-// Replacing a file by renaming needs only the directory's permission: a
-// write-protected file in a directory everyone may write must still be
-// refused, as opening it for writing would be.
-TEST_F(FailingSave, WriteProtectedFileIsRefused) {
-  write_bytes("old.dat", kOldFile);
-  chmod("old.dat", 0444);
-  chmod(dir_.c_str(), 0777);
-  const auto entries = directory_entries(".");
-  const int status = child_save([] {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kSkip;
-    return 0;
-  });
-  if (status == kSkip) GTEST_SKIP() << "cannot change to an unprivileged user";
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(file_bytes("old.dat"), kOldFile);
-  EXPECT_EQ(directory_entries("."), entries);
+// Saving as an unprivileged user: neither a directory that refuses writing
+// nor a write-protected file lets the save replace the file. Replacing by
+// renaming needs only the directory's permission, so the file in a
+// directory everyone may write must still be refused, as opening it for
+// writing would be.
+TEST_F(FailingSave, RefusedByThePermissionsOfTheDirectoryOrTheFile) {
+  struct Case {
+    mode_t file;
+    mode_t directory;
+  };
+  for (const Case c : {Case{0644, 0555}, Case{0444, 0777}}) {
+    char what[48];
+    std::snprintf(what, sizeof what, "file mode %04o, directory mode %04o", c.file, c.directory);
+    SCOPED_TRACE(what);
+    chmod(dir_.c_str(), 0755);
+    write_bytes("old.dat", kOldFile);
+    chmod("old.dat", c.file);
+    chmod(dir_.c_str(), c.directory);
+    const auto entries = directory_entries(".");
+    const int status = child_save([] {
+      // Permission bits do not stop the superuser: save as another user.
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kSkip;
+      return 0;
+    });
+    if (status == kSkip) GTEST_SKIP() << "cannot change to an unprivileged user";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(file_bytes("old.dat"), kOldFile);
+    EXPECT_EQ(directory_entries("."), entries);
+  }
 }
 
 TEST_F(FailingSave, FileSizeLimitReachedWhileWriting) {
