@@ -10,45 +10,16 @@
 #include <fstream>
 #include <string>
 
+#include "tests/batch/batch_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using fiscora::testing::kFixtures;
+using fiscora::testing::kProgram;
+using fiscora::testing::slurp;
 
-const fs::path kFixtures = fs::path(FISCORA_SOURCE_DIR) / "tests/fixtures";
-const fs::path kProgram = fs::path(FISCORA_BINARY_DIR) / "fiscora-forms";
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Runs fiscora-forms in the fixture directory with a private TMPDIR and
-// work directory, so that anything it leaves behind shows.
-struct BatchFormsTest : ::testing::Test {
-  fs::path scratch;
-  std::string out, err;
-  void SetUp() override {
-    scratch = fs::temp_directory_path() /
-              ("fiscora-batch-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(scratch);
-    fs::create_directories(scratch / "tmp");
-  }
-  void TearDown() override { fs::remove_all(scratch); }
-  // Runs the program with `args`; `before` is shell text in front of it
-  // (variables, a limit), `output` where standard output goes.
-  int run(const std::string& args, const std::string& before = "", const std::string& output = "") {
-    const std::string out_path = output.empty() ? (scratch / "out").string() : output;
-    const std::string command = "cd '" + kFixtures.string() + "' && " + before + " TMPDIR='" +
-                                (scratch / "tmp").string() + "' '" + kProgram.string() + "' " + args + " >'" +
-                                out_path + "' 2>'" + (scratch / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    out = output.empty() ? slurp(scratch / "out") : "";
-    err = slurp(scratch / "err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  bool temporary_directory_empty() const { return fs::is_empty(scratch / "tmp"); }
-};
+using BatchFormsTest = fiscora::testing::BatchRun;
 
 TEST_F(BatchFormsTest, ValuesOfTwoReturnsAsComputed) {
   ASSERT_EQ(run("--values single.dat joint.dat"), 0) << err;

@@ -10,43 +10,21 @@
 #include <fstream>
 #include <string>
 
+#include "tests/batch/batch_run.h"
 #include "tests/support/pdf_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fiscora::testing::kFixtures;
+using fiscora::testing::slurp;
 
-const fs::path kFixtures = fs::path(FISCORA_SOURCE_DIR) / "tests/fixtures";
-const fs::path kProgram = fs::path(FISCORA_BINARY_DIR) / "fiscora-forms";
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-struct BatchPdfTest : ::testing::Test {
-  fs::path scratch;
+struct BatchPdfTest : fiscora::testing::BatchRun {
   fs::path pdf;
-  std::string out, err;
   void SetUp() override {
-    scratch = fs::temp_directory_path() / ("fiscora-batch-pdf-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(scratch);
-    fs::create_directories(scratch / "tmp");
+    BatchRun::SetUp();
     fs::create_directories(scratch / "pdf");
     pdf = scratch / "pdf" / "out.pdf";
-  }
-  void TearDown() override { fs::remove_all(scratch); }
-  // Runs fiscora-forms in the fixture directory; `shell` goes before it
-  // (limits, traps).
-  int run(const std::string& args, const std::string& shell = "") {
-    const std::string command = shell + "cd '" + kFixtures.string() + "' && TMPDIR='" + (scratch / "tmp").string() +
-                                "' '" + kProgram.string() + "' " + args + " >'" + (scratch / "out").string() +
-                                "' 2>'" + (scratch / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    out = slurp(scratch / "out");
-    err = slurp(scratch / "err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string rebuilt(const fs::path& path) {
     std::string text;
