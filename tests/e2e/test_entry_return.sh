@@ -7,18 +7,7 @@ source "$(dirname "$0")/tmux_session.sh"
 export LC_ALL=C.UTF-8  # the screen checks count characters, not bytes
 e2e_start "$1" 80 25
 
-# expect_field ROW COL LEN TEXT: screen row ROW, columns COL.. COL+LEN-1
-# (1-based), trailing blanks dropped, is TEXT.
-expect_field() {
-  local line got
-  line=$(e2e_line "$1")
-  got=${line:$(($2 - 1)):$3}
-  got=${got%"${got##*[! ]}"}
-  [ "$got" == "$4" ] || e2e_fail "row $1 column $2: '$got', expected '$4'"
-}
-# A page field at page row r, col c stands at screen row 7 + r, column 5 + c;
-# an amount ends in its eleventh column, c + 10.
-expect_text() { expect_field $((7 + $1)) $((5 + $2)) "$3" "$4"; }
+# An amount ends in its eleventh column, c + 10.
 expect_amount() {
   local line got
   line=$(e2e_line $((7 + $1)))
@@ -37,10 +26,10 @@ e2e_wait_for "<F1> to print"
 # The whole Label page in one burst: nothing typed ahead may be lost.
 e2e_keys John Enter Q Enter Public Enter 123456789 Enter
 e2e_wait_for "123-45-6789"
-expect_text 3 1 20 "John"
-expect_text 3 23 1 "Q"
-expect_text 3 27 20 "Public"
-expect_text 3 48 11 "123-45-6789"
+e2e_expect_text 3 1 20 "John"
+e2e_expect_text 3 23 1 "Q"
+e2e_expect_text 3 27 20 "Public"
+e2e_expect_text 3 48 11 "123-45-6789"
 escape
 e2e_wait_for "Filing Status"
 e2e_keys x Enter
@@ -51,10 +40,10 @@ e2e_back_to_menu
 e2e_keys i
 e2e_wait_for "Wages - Form W-2"
 e2e_wait_for "<F1> to print"
-expect_text 1 26 11 "123-45-6789"
+e2e_expect_text 1 26 11 "123-45-6789"
 e2e_keys "Acme Tools" Enter 1200 Enter 35000 Enter
 e2e_wait_for "35,000.00"
-expect_text 8 1 18 "Acme Tools"
+e2e_expect_text 8 1 18 "Acme Tools"
 expect_amount 8 20 "1,200.00"
 expect_amount 8 33 "35,000.00"
 # The second statement on a new form: Escape, and yes to the question.
@@ -62,7 +51,7 @@ escape
 e2e_wait_for "Do you need another form? (Y/N):"
 e2e_keys y
 e2e_wait_for "<F1> to print"
-expect_text 8 1 18 ""
+e2e_expect_text 8 1 18 ""
 e2e_keys "Beta Foods" Enter 300.5 Enter 4500 Enter
 e2e_wait_for "4,500.00"
 expect_amount 8 20 "300.50"
@@ -76,10 +65,10 @@ e2e_wait_for "Make a selection"
 e2e_keys p
 e2e_wait_for "Your first name"
 e2e_wait_for "<F1> to print"
-expect_text 3 1 20 "John"
-expect_text 3 23 1 "Q"
-expect_text 3 27 20 "Public"
-expect_text 3 48 11 "123-45-6789"
+e2e_expect_text 3 1 20 "John"
+e2e_expect_text 3 23 1 "Q"
+e2e_expect_text 3 27 20 "Public"
+e2e_expect_text 3 48 11 "123-45-6789"
 escape
 e2e_wait_for "Filing Status"
 e2e_screen | grep -qF "1 [X] Single" || e2e_fail "the filing status is lost"
@@ -87,7 +76,7 @@ e2e_back_to_menu
 e2e_keys i
 e2e_wait_for "Wages - Form W-2"
 e2e_wait_for "<F1> to print"
-expect_text 8 1 18 "Acme Tools"
+e2e_expect_text 8 1 18 "Acme Tools"
 expect_amount 8 20 "1,200.00"
 expect_amount 8 33 "35,000.00"
 escape  # the second form holds data: shown without the question

@@ -6,16 +6,6 @@ source "$(dirname "$0")/tmux_session.sh"
 export LC_ALL=C.UTF-8  # the screen checks count characters, not bytes
 e2e_start "$1" 80 24
 
-# expect_field ROW COL LEN TEXT: screen row ROW, columns COL.. COL+LEN-1
-# (1-based), trailing blanks dropped, is TEXT.
-expect_field() {
-  local line got
-  line=$(e2e_line "$1")
-  got=${line:$(($2 - 1)):$3}
-  got=${got%"${got##*[! ]}"}
-  [ "$got" == "$4" ] || e2e_fail "row $1 column $2: '$got', expected '$4'"
-}
-expect_text() { expect_field $((7 + $1)) $((5 + $2)) "$3" "$4"; }
 
 e2e_wait_for "Make a selection"
 [ "$(e2e_pane '#{pane_height}')" == 24 ] || e2e_fail "the window is not 24 rows high"
@@ -29,7 +19,7 @@ e2e_keys John Enter Q Enter Public Enter 123456789 Enter
 e2e_wait_for "123-45-6789"
 e2e_screen | grep -qF "<F10> tabs" && e2e_fail "the hint stayed after typing"
 e2e_wait_for "<ARROWS>, <ENTER> next field, any other key edits, <F1> to print"
-expect_text 3 1 20 "John"
+e2e_expect_text 3 1 20 "John"
 # Back to the first name, type over it and cancel: the stored name shows.
 e2e_keys Left Left Left Left
 sleep 0.2
@@ -37,7 +27,7 @@ e2e_keys Anna
 e2e_wait_for "Anna"
 e2e_keys Escape
 sleep 0.3
-expect_text 3 1 20 "John"
+e2e_expect_text 3 1 20 "John"
 # A click on the last name (page row 3, col 27: screen row 10, column 32)
 # opens it for editing; Escape brings the stored text back too.
 e2e_bytes '\e[<35;33;10M'
@@ -48,7 +38,7 @@ e2e_keys Smith
 e2e_wait_for "Smith"
 e2e_keys Escape
 sleep 0.3
-expect_text 3 27 20 "Public"
+e2e_expect_text 3 27 20 "Public"
 e2e_keys Escape
 e2e_wait_for "Filing Status"
 e2e_keys x Enter

@@ -68,6 +68,19 @@ e2e_screen() { e2e_tmux capture-pane -p -t e2e; }
 e2e_screen_colours() { e2e_tmux capture-pane -p -e -t e2e; }
 e2e_line() { e2e_screen | sed -n "${1}p"; }
 
+# e2e_expect_field ROW COL LEN TEXT: screen row ROW, columns COL.. COL+LEN-1
+# (1-based), trailing blanks dropped, is TEXT.
+e2e_expect_field() {
+  local line got
+  line=$(e2e_line "$1")
+  got=${line:$(($2 - 1)):$3}
+  got=${got%"${got##*[! ]}"}
+  [ "$got" == "$4" ] || e2e_fail "row $1 column $2: '$got', expected '$4'"
+}
+# e2e_expect_text R C LEN TEXT: the page field at page row R, col C stands at
+# screen row 7 + R, column 5 + C.
+e2e_expect_text() { e2e_expect_field $((7 + $1)) $((5 + $2)) "$3" "$4"; }
+
 # e2e_wait_for TEXT [SECONDS]: until TEXT shows on the screen.
 e2e_wait_for() {
   local text=$1 limit=${2:-10} i
