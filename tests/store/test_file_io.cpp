@@ -51,7 +51,7 @@ TEST_F(SaveFile, ThroughSymbolicLinksTheTargetIsReplaced) {
       saved_through = c.second;
     }
     const auto real_before = directory_entries("real");
-    ASSERT_EQ(save_file_safely(saved_through.c_str(), "new text"), 0);
+    ASSERT_EQ(save_file_safely(saved_through.c_str(), "new text"), FileProblem::kNone);
     EXPECT_TRUE(fs::is_symlink(c.link));
     EXPECT_EQ(fs::read_symlink(c.link).string(), to);
     if (c.second != nullptr) {
@@ -74,7 +74,7 @@ TEST_F(SaveFile, LinkLoopAndNonRegularFilesAreRefused) {
   const auto entries = directory_entries(".");
   for (const char* name : {"loop1.dat", "dir.dat", "fifo.dat", "to-dir.dat"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(save_file_safely(name, "x"), -1);
+    EXPECT_NE(save_file_safely(name, "x"), FileProblem::kNone);
   }
   EXPECT_EQ(directory_entries("."), entries);
   EXPECT_TRUE(fs::is_fifo("fifo.dat"));
@@ -92,7 +92,7 @@ TEST_F(SaveFile, PermissionsAndOwnerOfTheOldFileStay) {
   fs::create_symlink("mine.dat", "link.dat");
   for (const char* name : {"mine.dat", "link.dat"}) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(save_file_safely(name, std::string("new ") + name), 0);
+    ASSERT_EQ(save_file_safely(name, std::string("new ") + name), FileProblem::kNone);
     struct stat info{};
     ASSERT_EQ(stat("mine.dat", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);

@@ -1,4 +1,4 @@
-#include "store/return_file.h"
+#include "main/return_file_dialogs.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,20 +11,27 @@
 
 #include <gtest/gtest.h>
 
+#include "main/file_problem_text.h"
 #include "platform/memory_console.h"
 #include "screen/drawing.h"
 #include "store/return_file_format.h"
-#include "store_test_util.h"
+#include "../store/store_test_util.h"
 
-namespace fiscora::store {
+namespace fiscora::app {
 namespace {
 
 using platform::MemoryConsole;
 using platform::ScriptExhausted;
-using testing::define_page;
-using testing::directory_entries;
-using testing::file_bytes;
-using testing::write_bytes;
+using store::FieldStore;
+using store::FileProblem;
+using store::ReturnFileState;
+using store::set_value;
+using store::value_view;
+using store::write_return_data;
+using store::testing::define_page;
+using store::testing::directory_entries;
+using store::testing::file_bytes;
+using store::testing::write_bytes;
 
 const std::string kFileText =
     "FSCORA92\r\n"
@@ -60,7 +67,7 @@ class Keys {
   uint64_t at_ = 0;
 };
 
-class ReturnFile : public testing::ScratchDirectory {
+class ReturnFile : public store::testing::ScratchDirectory {
  protected:
   void SetUp() override {
     ScratchDirectory::SetUp();
@@ -112,16 +119,24 @@ TEST_F(ReturnFile, ReadErrorDialogForEveryNameThatCannotBeRead) {
   std::filesystem::create_directory("dir.dat");
   const std::string long_name(32, 'n');
   write_bytes(long_name.substr(0, 31) + ".dat", kFileText);  // what a cut name would open
+  ASSERT_EQ(mkfifo("fifo.dat", 0644), 0);
+  const std::string cannot_read = " Cannot read: %s. <A> to try again <ENTER> to proceed ";
+  const auto reason = [&](const char* phrase) {
+    return cannot_read.substr(0, 14) + phrase + cannot_read.substr(16);
+  };
   struct Case {
     const char* what;
     std::function<void(Keys&)> keys;
+    std::string text;
   } cases[] = {
-      {"missing file", [](Keys& c) { c.type("nosuch\r"); }},
-      {"no signature", [](Keys& c) { c.type("foreign\r"); }},
-      {"a directory", [](Keys& c) { c.type("dir\r"); }},
-      {"Escape", [](Keys& c) { c.code(27); }},
-      {"empty name", [](Keys& c) { c.type("\r"); }},
-      {"name too long", [&](Keys& c) { c.type(long_name + "\r"); }},
+      {"missing file", [](Keys& c) { c.type("nosuch\r"); }, std::string(kReadErrorMessage)},
+      {"no signature", [](Keys& c) { c.type("foreign\r"); }, std::string(kReadErrorMessage)},
+      {"a directory", [](Keys& c) { c.type("dir\r"); }, reason("is a directory")},
+      {"a FIFO", [](Keys& c) { c.type("fifo\r"); }, reason("not a plain file")},
+      {"a directory on the way is a file", [](Keys& c) { c.type("foreign.dat/x\r"); }, reason("no such directory")},
+      {"Escape", [](Keys& c) { c.code(27); }, std::string(kReadErrorMessage)},
+      {"empty name", [](Keys& c) { c.type("\r"); }, std::string(kReadErrorMessage)},
+      {"name too long", [&](Keys& c) { c.type(long_name + "\r"); }, std::string(kReadErrorMessage)},
   };
   const auto entries = directory_entries(".");
   for (const Case& c : cases) {
@@ -134,8 +149,8 @@ TEST_F(ReturnFile, ReadErrorDialogForEveryNameThatCannotBeRead) {
       c.keys(wkeys);
       char a = 'y';
       EXPECT_THROW(read_return_data_file(wtk, store, state, a), ScriptExhausted);
-      EXPECT_EQ(shown_message(waiting, kReadErrorMessage), kReadErrorMessage);
-      const int col = 2 + (76 - static_cast<int>(kReadErrorMessage.size())) / 2 + 1;
+      EXPECT_EQ(shown_message(waiting, c.text), c.text);
+      const int col = 2 + (76 - static_cast<int>(c.text.size())) / 2 + 1;
       EXPECT_EQ(waiting.screen().at(24, col).fg, 15);
       EXPECT_EQ(waiting.screen().at(24, col).bg, 4);
     }
@@ -231,15 +246,21 @@ TEST_F(ReturnFile, SaveAsksForTheNameOrWritesBackToTheFileRead) {
 
 TEST_F(ReturnFile, SaveErrorDialogForNamesThatCannotBeWritten) {
   std::filesystem::create_directory("dir.dat");
+  ASSERT_EQ(mkfifo("fifo.dat", 0644), 0);
   struct Case {
     const char* what;
     std::function<void(Keys&)> keys;
+    std::string text;
   } cases[] = {
-      {"directory missing", [](Keys& c) { c.type("missing/out\r"); }},
-      {"a directory in place of the file", [](Keys& c) { c.type("dir\r"); }},
-      {"Escape", [](Keys& c) { c.code(27); }},
-      {"empty name", [](Keys& c) { c.type("\r"); }},
-      {"name too long", [](Keys& c) { c.type(std::string(32, 'n') + "\r"); }},
+      {"directory missing", [](Keys& c) { c.type("missing/out\r"); },
+       " Cannot save: no such directory. <A> try again <ENTER> proceed without save "},
+      {"a directory in place of the file", [](Keys& c) { c.type("dir\r"); },
+       " Cannot save: is a directory. <A> try again <ENTER> proceed without save "},
+      {"a FIFO in place of the file", [](Keys& c) { c.type("fifo\r"); },
+       " Cannot save: not a plain file. <A> try again <ENTER> proceed without save "},
+      {"Escape", [](Keys& c) { c.code(27); }, std::string(kSaveErrorMessage)},
+      {"empty name", [](Keys& c) { c.type("\r"); }, std::string(kSaveErrorMessage)},
+      {"name too long", [](Keys& c) { c.type(std::string(32, 'n') + "\r"); }, std::string(kSaveErrorMessage)},
   };
   const auto entries = directory_entries(".");
   for (const Case& c : cases) {
@@ -251,7 +272,7 @@ TEST_F(ReturnFile, SaveErrorDialogForNamesThatCannotBeWritten) {
       Keys wkeys(waiting);
       c.keys(wkeys);
       EXPECT_THROW(save_return_data_file(wtk, store, state, true), ScriptExhausted);
-      EXPECT_EQ(shown_message(waiting, kSaveErrorMessage), kSaveErrorMessage);
+      EXPECT_EQ(shown_message(waiting, c.text), c.text);
     }
     MemoryConsole full;
     screen::Toolkit ftk{full};
@@ -295,7 +316,8 @@ TEST_F(ReturnFile, SaveTryAgainKeepsTheAskForNameSetting) {
   set_name("missing/out.dat");
   keys.type("a");  // the same name again, then the dialog once more
   run_until_waiting([&] { save(false); });
-  EXPECT_EQ(shown_message(console, kSaveErrorMessage), kSaveErrorMessage);
+  const std::string missing = " Cannot save: no such directory. <A> try again <ENTER> proceed without save ";
+  EXPECT_EQ(shown_message(console, missing), missing);
 }
 
 // A save that fails on the way leaves the earlier file as it was. Run in a
@@ -306,7 +328,7 @@ class FailingSave : public ReturnFile {
 
   // Exit status of a child that saves as "old" with `prepare` applied:
   // 0 when the save error dialog showed and Enter gave up the save.
-  int child_save(const std::function<int()>& prepare) {
+  int child_save(const std::string& text, const std::function<int()>& prepare) {
     for (int f = 0; f < 30 && f < 2; ++f) set_value(store, 0, 0, 0, 0, f, std::string(10, 'v'));
     const pid_t pid = fork();
     if (pid == 0) {
@@ -314,17 +336,17 @@ class FailingSave : public ReturnFile {
       MemoryConsole waiting;
       screen::Toolkit wtk{waiting};
       screen::set_standard_window(wtk);
-      Keys(waiting).type("old\rx");
+      Keys(waiting).type("old\r").type("y").type("x");
       try {
         save_return_data_file(wtk, store, state, true);
         _exit(2);
       } catch (const ScriptExhausted&) {
       }
-      if (shown_message(waiting, kSaveErrorMessage) != kSaveErrorMessage) _exit(3);
+      if (shown_message(waiting, text) != text) _exit(3);
       MemoryConsole full;
       screen::Toolkit ftk{full};
       screen::set_standard_window(ftk);
-      Keys(full).type("old\ra").type("old\r\r");
+      Keys(full).type("old\r").type("y").type("a").type("old\r").type("y").type("\r");
       _exit(save_return_data_file(ftk, store, state, true) == -1 && !full.keys_left() ? 0 : 4);
     }
     int status = 0;
@@ -354,7 +376,7 @@ TEST_F(FailingSave, RefusedByThePermissionsOfTheDirectoryOrTheFile) {
     chmod("old.dat", c.file);
     chmod(dir_.c_str(), c.directory);
     const auto entries = directory_entries(".");
-    const int status = child_save([] {
+    const int status = child_save(save_error_text(FileProblem::kPermission), [] {
       // Permission bits do not stop the superuser: save as another user.
       if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kSkip;
       return 0;
@@ -371,7 +393,7 @@ TEST_F(FailingSave, FileSizeLimitReachedWhileWriting) {
   const auto entries = directory_entries(".");
   std::string text;
   write_return_data(store, text);
-  const int status = child_save([] {
+  const int status = child_save(save_error_text(FileProblem::kSizeLimit), [] {
     const rlimit limit{24, 24};  // room for less than the new text
     return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? 0 : 5;
   });
@@ -381,4 +403,4 @@ TEST_F(FailingSave, FileSizeLimitReachedWhileWriting) {
 }
 
 }  // namespace
-}  // namespace fiscora::store
+}  // namespace fiscora::app
