@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/entered_name.h"
 #include "main/file_problem_text.h"
 #include "platform/memory_console.h"
 #include "screen/drawing.h"
@@ -318,6 +319,192 @@ TEST_F(ReturnFile, SaveTryAgainKeepsTheAskForNameSetting) {
   run_until_waiting([&] { save(false); });
   const std::string missing = " Cannot save: no such directory. <A> try again <ENTER> proceed without save ";
   EXPECT_EQ(shown_message(console, missing), missing);
+}
+
+// The questions before a file is replaced. 'n' and Escape lead back to the
+// name prompt (with the old file untouched); 'y' replaces.
+TEST_F(ReturnFile, SavingOverAFileThatIsNotTheRunsAsksFirst) {
+  set_value(store, 0, 0, 0, 0, 0, "Lee");
+  std::string expected;
+  write_return_data(store, expected);
+  struct Case {
+    const char* what;
+    std::function<void(Keys&)> answer;
+    bool replaced;
+  } cases[] = {
+      {"n", [](Keys& k) { k.type("n"); }, false},
+      {"N", [](Keys& k) { k.type("N"); }, false},
+      {"Escape", [](Keys& k) { k.code(27); }, false},
+      {"y", [](Keys& k) { k.type("y"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes("other.dat", "someone's file");
+    {
+      MemoryConsole waiting;
+      screen::Toolkit wtk{waiting};
+      screen::set_standard_window(wtk);
+      Keys(waiting).type("other\r");
+      ReturnFileState fresh;
+      EXPECT_THROW(save_return_data_file(wtk, store, fresh, true), ScriptExhausted);
+      EXPECT_EQ(shown_message(waiting, kExistsQuestion), kExistsQuestion);
+    }
+    MemoryConsole full;
+    screen::Toolkit ftk{full};
+    screen::set_standard_window(ftk);
+    Keys keys_here(full);
+    keys_here.type("other\r");
+    c.answer(keys_here);
+    ReturnFileState fresh;
+    if (c.replaced) {
+      EXPECT_EQ(save_return_data_file(ftk, store, fresh, true), 0);
+      EXPECT_EQ(file_bytes("other.dat"), expected);
+    } else {
+      EXPECT_THROW(save_return_data_file(ftk, store, fresh, true), ScriptExhausted);
+      EXPECT_EQ(full.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
+      EXPECT_EQ(file_bytes("other.dat"), "someone's file");
+    }
+    EXPECT_FALSE(std::filesystem::exists("other.bak"));
+  }
+}
+
+// Writing back to the file that was read asks only when someone changed it
+// since; 'n' asks for a name even though saving back asks for none.
+TEST_F(ReturnFile, SavingBackOverAChangedFileAsksFirst) {
+  write_bytes("ret.dat", kFileText);
+  keys.type("ret\r");
+  ASSERT_EQ(read(), 0);
+  set_value(store, 0, 0, 0, 0, 1, "Lee");
+  std::string expected;
+  write_return_data(store, expected);
+  const std::string theirs = "FSCORA92\r\n  0  0\r\n  0  0  0 Bob\r\n^\r\n";
+  write_bytes("ret.dat", theirs);
+
+  MemoryConsole asking;
+  screen::Toolkit qtk{asking};
+  screen::set_standard_window(qtk);
+  EXPECT_THROW(save_return_data_file(qtk, store, state, false), ScriptExhausted);
+  EXPECT_EQ(shown_message(asking, kChangedQuestion), kChangedQuestion);
+
+  keys.type("n");
+  run_until_waiting([&] { save(false); });
+  EXPECT_EQ(console.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
+  EXPECT_EQ(file_bytes("ret.dat"), theirs);
+
+  MemoryConsole yes;
+  screen::Toolkit ytk{yes};
+  screen::set_standard_window(ytk);
+  Keys(yes).type("y");
+  EXPECT_EQ(save_return_data_file(ytk, store, state, false), 0);
+  EXPECT_EQ(file_bytes("ret.dat"), expected);
+
+  // Saved: the same file again asks nothing.
+  MemoryConsole again;
+  screen::Toolkit atk{again};
+  screen::set_standard_window(atk);
+  EXPECT_EQ(save_return_data_file(atk, store, state, false), 0);
+  EXPECT_FALSE(again.keys_left());
+}
+
+// A file that another run holds open: the question first, then 'y' reads,
+// 'n' or Escape asks for another name and reads nothing.
+TEST_F(ReturnFile, ReadingAFileAnotherRunHoldsAsksFirst) {
+  write_bytes("ret.dat", kFileText);
+  ReturnFileState other_run;
+  {
+    store::FieldStore other_store;
+    define_page(other_store, 0, 0, {10, 10});
+    store::OpenedReturnFile opened;
+    ASSERT_EQ(store::open_return_file("ret.dat", opened), FileProblem::kNone);
+    store::take_return_file(other_store, other_run, opened, "ret.bak");
+  }
+  {
+    MemoryConsole asking;
+    screen::Toolkit qtk{asking};
+    screen::set_standard_window(qtk);
+    Keys(asking).type("ret\r");
+    char a = 'y';
+    EXPECT_THROW(read_return_data_file(qtk, store, state, a), ScriptExhausted);
+    EXPECT_EQ(shown_message(asking, kOpenElsewhereQuestion), kOpenElsewhereQuestion);
+  }
+  for (const int no_answer : {int{'n'}, 27}) {
+    SCOPED_TRACE(no_answer);
+    MemoryConsole no;
+    screen::Toolkit ntk{no};
+    screen::set_standard_window(ntk);
+    Keys(no).type("ret\r").code(no_answer);
+    char a = 'y';
+    EXPECT_THROW(read_return_data_file(ntk, store, state, a), ScriptExhausted);
+    EXPECT_EQ(no.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
+    EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "");
+  }
+  keys.type("ret\r").type("y");
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
+  EXPECT_EQ(shown_message(console, kReadingMessage), kReadingMessage);
+}
+
+// Every failure text fits the message line, and only the name and the
+// foreign-file cases keep the dialogs' own texts.
+TEST(FileProblemText, EveryTextFitsTheMessageLine) {
+  for (int p = 0; p <= static_cast<int>(FileProblem::kOther); ++p) {
+    const auto problem = static_cast<FileProblem>(p);
+    SCOPED_TRACE(p);
+    EXPECT_LE(problem_phrase(problem).size(), kMostReasonChars);
+    EXPECT_LE(read_error_text(problem).size(), 76u);
+    EXPECT_LE(save_error_text(problem).size(), 76u);
+  }
+  EXPECT_EQ(read_error_text(FileProblem::kNotOurs), kReadErrorMessage);
+  EXPECT_EQ(read_error_text(FileProblem::kTooManyLines),
+            " Cannot read: over 2,000 lines. <A> to try again <ENTER> to proceed ");
+  EXPECT_EQ(save_error_text(FileProblem::kDiskFull),
+            " Cannot save: disk full. <A> try again <ENTER> proceed without save ");
+}
+
+TEST(EnteredName, OnlyALeadingTildeSlashMeansHome) {
+  struct Case {
+    const char* name;
+    const char* home;
+    const char* path;
+  } cases[] = {
+      {"~/ret.dat", "/home/ann", "/home/ann/ret.dat"},
+      {"~/ret.dat", "/home/ann/", "/home/ann/ret.dat"},
+      {"~/ret.dat", "/", "/ret.dat"},
+      {"~/ret.dat", nullptr, "~/ret.dat"},
+      {"~/ret.dat", "", "~/ret.dat"},
+      {"~ann/ret.dat", "/home/ann", "~ann/ret.dat"},
+      {"a/~/ret.dat", "/home/ann", "a/~/ret.dat"},
+      {"$HOME/ret.dat", "/home/ann", "$HOME/ret.dat"},
+      {"~.dat", "/home/ann", "~.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(path_of_entered_name(c.name, c.home), c.path);
+  }
+}
+
+// "~/" at the name prompt reads and saves in $HOME.
+TEST_F(ReturnFile, TildeSlashAtTheNamePromptIsTheHomeDirectory) {
+  std::filesystem::create_directory("home");
+  const std::string home = dir_ + "/home";
+  const char* old_home = std::getenv("HOME");
+  const std::string kept = old_home != nullptr ? old_home : "";
+  ::setenv("HOME", home.c_str(), 1);
+  write_bytes("home/ret.dat", kFileText);
+  keys.type("~/ret\r");
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
+  EXPECT_TRUE(std::filesystem::exists("home/ret.bak"));
+  keys.type("~/out\r");
+  EXPECT_EQ(save(true), 0);
+  EXPECT_TRUE(std::filesystem::exists("home/out.dat"));
+  EXPECT_STREQ(state.file_name.data(), "~/out.dat");
+  if (old_home != nullptr) {
+    ::setenv("HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  EXPECT_FALSE(std::filesystem::exists("~"));
 }
 
 // A save that fails on the way leaves the earlier file as it was. Run in a
