@@ -145,7 +145,7 @@ TEST(LinkRule, FollowedOnlyWhereNoStrangerCouldHavePlantedIt) {
 // The rule on a real directory: a link made by the user is followed; one
 // handed to another user (lchown, which needs the superuser) is not, and
 // its target is left alone.
-TEST_F(ReturnFileRules, LinksInASharedDirectoryAsOwnerAndAsAnotherUser) {
+TEST_F(ReturnFileRules, LinksInASharedDirectoryOfTheUser) {
   fs::create_directory("shared");
   ASSERT_EQ(::chmod("shared", 01777), 0);
   write_bytes("mine.dat", kFileText);
@@ -155,9 +155,14 @@ TEST_F(ReturnFileRules, LinksInASharedDirectoryAsOwnerAndAsAnotherUser) {
   ASSERT_EQ(run.save("shared/own.dat"), FileProblem::kNone);
   EXPECT_TRUE(fs::is_symlink("shared/own.dat"));
   EXPECT_NE(file_bytes("mine.dat"), kFileText);
+}
 
+TEST_F(ReturnFileRules, LinksInASharedDirectoryOfAnotherUser) {
   if (::geteuid() != 0) GTEST_SKIP() << "handing a link to another user needs the superuser";
-  write_bytes("victim.dat", kFileText);
+  fs::create_directory("shared");
+  ASSERT_EQ(::chmod("shared", 01777), 0);
+  OneRun run;
+  set_value(run.store, 0, 0, 0, 0, 0, "Lee");
   struct Case {
     const char* what;
     uid_t link_owner;
