@@ -68,6 +68,14 @@ class Keys {
   uint64_t at_ = 0;
 };
 
+// A console of its own with the standard window set, for one dialog run.
+struct DialogScreen {
+  DialogScreen() { screen::set_standard_window(tk); }
+  MemoryConsole console;
+  screen::Toolkit tk{console};
+  Keys keys{console};
+};
+
 class ReturnFile : public store::testing::ScratchDirectory {
  protected:
   void SetUp() override {
@@ -135,37 +143,38 @@ TEST_F(ReturnFile, ReadErrorDialogForEveryNameThatCannotBeRead) {
       {"a directory", [](Keys& c) { c.type("dir\r"); }, reason("is a directory")},
       {"a FIFO", [](Keys& c) { c.type("fifo\r"); }, reason("not a plain file")},
       {"a directory on the way is a file", [](Keys& c) { c.type("foreign.dat/x\r"); }, reason("no such directory")},
+      {"over 1 MiB", [](Keys& c) { c.type("large\r"); }, reason("over 1 MiB")},
       {"Escape", [](Keys& c) { c.code(27); }, std::string(kReadErrorMessage)},
       {"empty name", [](Keys& c) { c.type("\r"); }, std::string(kReadErrorMessage)},
       {"name too long", [&](Keys& c) { c.type(long_name + "\r"); }, std::string(kReadErrorMessage)},
+      // Read permission does not stop the superuser: the text is checked for other users.
+      {"unreadable", [](Keys& c) { c.type(geteuid() == 0 ? "nosuch\r" : "locked\r"); },
+       geteuid() == 0 ? std::string(kReadErrorMessage) : reason("permission denied")},
   };
+  write_bytes("large.dat", "FSCORA92\r\n" + std::string(store::kMaxReturnFileBytes, 'x'));
+  write_bytes("locked.dat", kFileText);
+  ASSERT_EQ(chmod("locked.dat", 0), 0);
   const auto entries = directory_entries(".");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     {
-      MemoryConsole waiting;
-      screen::Toolkit wtk{waiting};
-      screen::set_standard_window(wtk);
-      Keys wkeys(waiting);
-      c.keys(wkeys);
+      DialogScreen waiting;
+      c.keys(waiting.keys);
       char a = 'y';
-      EXPECT_THROW(read_return_data_file(wtk, store, state, a), ScriptExhausted);
-      EXPECT_EQ(shown_message(waiting, c.text), c.text);
+      EXPECT_THROW(read_return_data_file(waiting.tk, store, state, a), ScriptExhausted);
+      EXPECT_EQ(shown_message(waiting.console, c.text), c.text);
       const int col = 2 + (76 - static_cast<int>(c.text.size())) / 2 + 1;
-      EXPECT_EQ(waiting.screen().at(24, col).fg, 15);
-      EXPECT_EQ(waiting.screen().at(24, col).bg, 4);
+      EXPECT_EQ(waiting.console.screen().at(24, col).fg, 15);
+      EXPECT_EQ(waiting.console.screen().at(24, col).bg, 4);
     }
-    MemoryConsole full;
-    screen::Toolkit ftk{full};
-    screen::set_standard_window(ftk);
-    Keys fkeys(full);
-    c.keys(fkeys);
-    fkeys.type("xq\r");
+    DialogScreen full;
+    c.keys(full.keys);
+    full.keys.type("xq\r");
     char a = 'y';
-    EXPECT_EQ(read_return_data_file(ftk, store, state, a), -1);
+    EXPECT_EQ(read_return_data_file(full.tk, store, state, a), -1);
     EXPECT_EQ(a, 'n');
-    EXPECT_FALSE(full.keys_left());
-    EXPECT_EQ(full.text_at(24, 4, 74), std::string(74, ' '));
+    EXPECT_FALSE(full.console.keys_left());
+    EXPECT_EQ(full.console.text_at(24, 4, 74), std::string(74, ' '));
     EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "");
     EXPECT_EQ(directory_entries("."), entries);  // no backup, nothing created
   }
@@ -216,12 +225,10 @@ TEST_F(ReturnFile, OnlyAOneLetterDriveBeforeTheColonIsChecked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     write_bytes(std::string(c.name) + ".dat", kFileText);  // a ready drive letter is part of an ordinary name
-    MemoryConsole drive;
-    screen::Toolkit dtk{drive};
-    screen::set_standard_window(dtk);
-    Keys(drive).type(std::string(c.name) + "\r");
-    EXPECT_EQ(read_return_data_file(dtk, store, state, answer), 0);
-    EXPECT_EQ(drive.disk_reads(), c.disk_reads);
+    DialogScreen drive;
+    drive.keys.type(std::string(c.name) + "\r");
+    EXPECT_EQ(read_return_data_file(drive.tk, store, state, answer), 0);
+    EXPECT_EQ(drive.console.disk_reads(), c.disk_reads);
   }
 }
 
@@ -267,22 +274,16 @@ TEST_F(ReturnFile, SaveErrorDialogForNamesThatCannotBeWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     {
-      MemoryConsole waiting;
-      screen::Toolkit wtk{waiting};
-      screen::set_standard_window(wtk);
-      Keys wkeys(waiting);
-      c.keys(wkeys);
-      EXPECT_THROW(save_return_data_file(wtk, store, state, true), ScriptExhausted);
-      EXPECT_EQ(shown_message(waiting, c.text), c.text);
+      DialogScreen waiting;
+      c.keys(waiting.keys);
+      EXPECT_THROW(save_return_data_file(waiting.tk, store, state, true), ScriptExhausted);
+      EXPECT_EQ(shown_message(waiting.console, c.text), c.text);
     }
-    MemoryConsole full;
-    screen::Toolkit ftk{full};
-    screen::set_standard_window(ftk);
-    Keys fkeys(full);
-    c.keys(fkeys);
-    fkeys.type("x\r");
-    EXPECT_EQ(save_return_data_file(ftk, store, state, true), -1);
-    EXPECT_FALSE(full.keys_left());
+    DialogScreen full;
+    c.keys(full.keys);
+    full.keys.type("x\r");
+    EXPECT_EQ(save_return_data_file(full.tk, store, state, true), -1);
+    EXPECT_FALSE(full.console.keys_left());
     EXPECT_EQ(directory_entries("."), entries);
   }
 }
@@ -341,27 +342,22 @@ TEST_F(ReturnFile, SavingOverAFileThatIsNotTheRunsAsksFirst) {
     SCOPED_TRACE(c.what);
     write_bytes("other.dat", "someone's file");
     {
-      MemoryConsole waiting;
-      screen::Toolkit wtk{waiting};
-      screen::set_standard_window(wtk);
-      Keys(waiting).type("other\r");
+      DialogScreen waiting;
+      waiting.keys.type("other\r");
       ReturnFileState fresh;
-      EXPECT_THROW(save_return_data_file(wtk, store, fresh, true), ScriptExhausted);
-      EXPECT_EQ(shown_message(waiting, kExistsQuestion), kExistsQuestion);
+      EXPECT_THROW(save_return_data_file(waiting.tk, store, fresh, true), ScriptExhausted);
+      EXPECT_EQ(shown_message(waiting.console, kExistsQuestion), kExistsQuestion);
     }
-    MemoryConsole full;
-    screen::Toolkit ftk{full};
-    screen::set_standard_window(ftk);
-    Keys keys_here(full);
-    keys_here.type("other\r");
-    c.answer(keys_here);
+    DialogScreen full;
+    full.keys.type("other\r");
+    c.answer(full.keys);
     ReturnFileState fresh;
     if (c.replaced) {
-      EXPECT_EQ(save_return_data_file(ftk, store, fresh, true), 0);
+      EXPECT_EQ(save_return_data_file(full.tk, store, fresh, true), 0);
       EXPECT_EQ(file_bytes("other.dat"), expected);
     } else {
-      EXPECT_THROW(save_return_data_file(ftk, store, fresh, true), ScriptExhausted);
-      EXPECT_EQ(full.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
+      EXPECT_THROW(save_return_data_file(full.tk, store, fresh, true), ScriptExhausted);
+      EXPECT_EQ(full.console.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
       EXPECT_EQ(file_bytes("other.dat"), "someone's file");
     }
     EXPECT_FALSE(std::filesystem::exists("other.bak"));
@@ -380,30 +376,24 @@ TEST_F(ReturnFile, SavingBackOverAChangedFileAsksFirst) {
   const std::string theirs = "FSCORA92\r\n  0  0\r\n  0  0  0 Bob\r\n^\r\n";
   write_bytes("ret.dat", theirs);
 
-  MemoryConsole asking;
-  screen::Toolkit qtk{asking};
-  screen::set_standard_window(qtk);
-  EXPECT_THROW(save_return_data_file(qtk, store, state, false), ScriptExhausted);
-  EXPECT_EQ(shown_message(asking, kChangedQuestion), kChangedQuestion);
+  DialogScreen asking;
+  EXPECT_THROW(save_return_data_file(asking.tk, store, state, false), ScriptExhausted);
+  EXPECT_EQ(shown_message(asking.console, kChangedQuestion), kChangedQuestion);
 
   keys.type("n");
   run_until_waiting([&] { save(false); });
   EXPECT_EQ(console.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
   EXPECT_EQ(file_bytes("ret.dat"), theirs);
 
-  MemoryConsole yes;
-  screen::Toolkit ytk{yes};
-  screen::set_standard_window(ytk);
-  Keys(yes).type("y");
-  EXPECT_EQ(save_return_data_file(ytk, store, state, false), 0);
+  DialogScreen yes;
+  yes.keys.type("y");
+  EXPECT_EQ(save_return_data_file(yes.tk, store, state, false), 0);
   EXPECT_EQ(file_bytes("ret.dat"), expected);
 
   // Saved: the same file again asks nothing.
-  MemoryConsole again;
-  screen::Toolkit atk{again};
-  screen::set_standard_window(atk);
-  EXPECT_EQ(save_return_data_file(atk, store, state, false), 0);
-  EXPECT_FALSE(again.keys_left());
+  DialogScreen again;
+  EXPECT_EQ(save_return_data_file(again.tk, store, state, false), 0);
+  EXPECT_FALSE(again.console.keys_left());
 }
 
 // A file that another run holds open: the question first, then 'y' reads,
@@ -419,23 +409,19 @@ TEST_F(ReturnFile, ReadingAFileAnotherRunHoldsAsksFirst) {
     store::take_return_file(other_store, other_run, opened, "ret.bak");
   }
   {
-    MemoryConsole asking;
-    screen::Toolkit qtk{asking};
-    screen::set_standard_window(qtk);
-    Keys(asking).type("ret\r");
+    DialogScreen asking;
+    asking.keys.type("ret\r");
     char a = 'y';
-    EXPECT_THROW(read_return_data_file(qtk, store, state, a), ScriptExhausted);
-    EXPECT_EQ(shown_message(asking, kOpenElsewhereQuestion), kOpenElsewhereQuestion);
+    EXPECT_THROW(read_return_data_file(asking.tk, store, state, a), ScriptExhausted);
+    EXPECT_EQ(shown_message(asking.console, kOpenElsewhereQuestion), kOpenElsewhereQuestion);
   }
   for (const int no_answer : {int{'n'}, 27}) {
     SCOPED_TRACE(no_answer);
-    MemoryConsole no;
-    screen::Toolkit ntk{no};
-    screen::set_standard_window(ntk);
-    Keys(no).type("ret\r").code(no_answer);
+    DialogScreen no;
+    no.keys.type("ret\r").code(no_answer);
     char a = 'y';
-    EXPECT_THROW(read_return_data_file(ntk, store, state, a), ScriptExhausted);
-    EXPECT_EQ(no.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
+    EXPECT_THROW(read_return_data_file(no.tk, store, state, a), ScriptExhausted);
+    EXPECT_EQ(no.console.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
     EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "");
   }
   keys.type("ret\r").type("y");
@@ -520,21 +506,17 @@ class FailingSave : public ReturnFile {
     const pid_t pid = fork();
     if (pid == 0) {
       if (const int status = prepare(); status != 0) _exit(status);
-      MemoryConsole waiting;
-      screen::Toolkit wtk{waiting};
-      screen::set_standard_window(wtk);
-      Keys(waiting).type("old\r").type("y").type("x");
+      DialogScreen waiting;
+      waiting.keys.type("old\r").type("y").type("x");
       try {
-        save_return_data_file(wtk, store, state, true);
+        save_return_data_file(waiting.tk, store, state, true);
         _exit(2);
       } catch (const ScriptExhausted&) {
       }
-      if (shown_message(waiting, text) != text) _exit(3);
-      MemoryConsole full;
-      screen::Toolkit ftk{full};
-      screen::set_standard_window(ftk);
-      Keys(full).type("old\r").type("y").type("a").type("old\r").type("y").type("\r");
-      _exit(save_return_data_file(ftk, store, state, true) == -1 && !full.keys_left() ? 0 : 4);
+      if (shown_message(waiting.console, text) != text) _exit(3);
+      DialogScreen full;
+      full.keys.type("old\r").type("y").type("a").type("old\r").type("y").type("\r");
+      _exit(save_return_data_file(full.tk, store, state, true) == -1 && !full.console.keys_left() ? 0 : 4);
     }
     int status = 0;
     waitpid(pid, &status, 0);
