@@ -86,6 +86,17 @@ class ReturnFile : public store::testing::ScratchDirectory {
 
   int read() { return read_return_data_file(tk, store, state, answer); }
   int save(bool ask) { return save_return_data_file(tk, store, state, ask); }
+  // Reads "ret.dat", enters a second value and returns the text a save of
+  // the store then writes.
+  std::string read_and_add_a_value() {
+    write_bytes("ret.dat", kFileText);
+    keys.type("ret\r");
+    EXPECT_EQ(read(), 0);
+    set_value(store, 0, 0, 0, 0, 1, "Lee");
+    std::string text;
+    write_return_data(store, text);
+    return text;
+  }
   // Runs `step` until it waits for a key the script does not hold.
   void run_until_waiting(const std::function<void()>& step) { EXPECT_THROW(step(), ScriptExhausted); }
   void set_name(const char* name) {
@@ -233,12 +244,7 @@ TEST_F(ReturnFile, OnlyAOneLetterDriveBeforeTheColonIsChecked) {
 }
 
 TEST_F(ReturnFile, SaveAsksForTheNameOrWritesBackToTheFileRead) {
-  write_bytes("ret.dat", kFileText);
-  keys.type("ret\r");
-  ASSERT_EQ(read(), 0);
-  set_value(store, 0, 0, 0, 0, 1, "Lee");
-  std::string expected;
-  write_return_data(store, expected);
+  const std::string expected = read_and_add_a_value();
 
   EXPECT_EQ(save(false), 0);
   EXPECT_EQ(file_bytes("ret.dat"), expected);
@@ -367,12 +373,7 @@ TEST_F(ReturnFile, SavingOverAFileThatIsNotTheRunsAsksFirst) {
 // Writing back to the file that was read asks only when someone changed it
 // since; 'n' asks for a name even though saving back asks for none.
 TEST_F(ReturnFile, SavingBackOverAChangedFileAsksFirst) {
-  write_bytes("ret.dat", kFileText);
-  keys.type("ret\r");
-  ASSERT_EQ(read(), 0);
-  set_value(store, 0, 0, 0, 0, 1, "Lee");
-  std::string expected;
-  write_return_data(store, expected);
+  const std::string expected = read_and_add_a_value();
   const std::string theirs = "FSCORA92\r\n  0  0\r\n  0  0  0 Bob\r\n^\r\n";
   write_bytes("ret.dat", theirs);
 
