@@ -10,6 +10,7 @@
 #include "entry/section_editor.h"
 #include "forms/form_viewer.h"
 #include "main/main_screen.h"
+#include "main/return_file_dialogs.h"
 #include "main/settings.h"
 #include "main/startup.h"
 #include "main/work_directory.h"
@@ -17,7 +18,6 @@
 #include "screen/input.h"
 #include "screen/line_input.h"
 #include "store/recovery.h"
-#include "main/return_file_dialogs.h"
 
 namespace fiscora::app {
 
