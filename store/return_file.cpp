@@ -31,6 +31,7 @@ FileStanding standing_of(const struct stat& info, std::string_view bytes) {
   standing.size = info.st_size;
   standing.modified = info.st_mtim;
   standing.digest = digest_of(bytes);
+  standing.mode = static_cast<mode_t>(info.st_mode & 07777);
   return standing;
 }
 
@@ -70,7 +71,6 @@ FileProblem open_return_file(const std::string& path, OpenedReturnFile& opened) 
   }
   opened.fd = fd;
   opened.standing = standing_of(info, opened.text);
-  opened.mode = static_cast<mode_t>(info.st_mode & 07777);
   opened.open_elsewhere = ReturnFileLock::held_elsewhere(fd);
   return FileProblem::kNone;
 }
@@ -80,7 +80,7 @@ void take_return_file(FieldStore& store, ReturnFileState& state, OpenedReturnFil
   std::string backup;
   (void)read_return_data(store, opened.text, &backup);
   SaveOptions private_copy;
-  private_copy.exact_mode = static_cast<int>(opened.mode & 0600);
+  private_copy.exact_mode = static_cast<int>(opened.standing.mode & 0600);
   (void)save_file_safely(backup_path.c_str(), backup, private_copy);
   state.path = opened.path;
   state.standing = opened.standing;

@@ -28,6 +28,7 @@ struct FileStanding {
   off_t size = 0;
   timespec modified{};
   uint64_t digest = 0;  // of the bytes
+  mode_t mode = 0600;   // its permission bits, which no copy of it may exceed
 };
 
 // One per run. `file_name` holds the name as typed (".dat" included);
@@ -55,7 +56,6 @@ struct OpenedReturnFile {
   std::string path;
   std::string text;
   FileStanding standing;
-  mode_t mode = 0600;           // its permission bits
   bool open_elsewhere = false;  // another run holds it open
 };
 

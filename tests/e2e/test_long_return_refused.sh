@@ -18,12 +18,7 @@ expected=$(mktemp /tmp/fiscora-e2e-expected.XXXXXX)
 trap 'e2e_cleanup; rm -rf "$home" "$expected"' EXIT
 cp "$E2E_DIR/long.dat" "$expected"
 
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys y
-e2e_wait_for "Enter [path], name of file (no extension):"
-e2e_keys long Enter
+e2e_read_return long
 e2e_wait_for "Cannot read: over 2,000 lines. <A> to try again <ENTER> to proceed"
 e2e_keys Enter
 e2e_wait_for "<ARROWS>, <ENTER> next field"
@@ -38,8 +33,10 @@ e2e_keys q
 e2e_wait_for "Do you want to save your data? (Y/N):"
 e2e_keys y
 e2e_wait_for "Enter [path], name of file (no extension):"
+# shellcheck disable=SC2088 # the program, not the shell, expands it
 e2e_keys "~/kept" Enter
 e2e_wait_for "EXITED 0"
+# shellcheck disable=SC2088
 grep -q "  0  0  0 Eve" "$home/kept.dat" || e2e_fail "~/kept was not saved in the home directory"
 [ ! -e "$E2E_DIR/~" ] || e2e_fail "~ was taken as a directory name"
 cmp -s "$E2E_DIR/long.dat" "$expected" || e2e_fail "the refused file was changed"

@@ -15,24 +15,15 @@ stop_servers() {
 trap stop_servers EXIT
 cp "$(dirname "$0")/../fixtures/joint.dat" "$E2E_DIR/"
 
-read_joint() {
-  e2e_wait_for "Make a selection"
-  e2e_keys p
-  e2e_wait_for "Do want to use an existing data file? (Y/N):"
-  e2e_keys y
-  e2e_wait_for "Enter [path], name of file (no extension):"
-  e2e_keys joint Enter
-}
-
 # The first run reads it without a question.
-read_joint
+e2e_read_return joint
 e2e_wait_for "<ARROWS>, <ENTER> next field"
 e2e_expect_text 3 1 20 "Carl"
 
 # The second run is told, reads it anyway, changes the first name and saves.
 E2E_SOCKET="$second"
 e2e_launch 80 25
-read_joint
+e2e_read_return joint
 e2e_wait_for "The file is open in another FISCORA 92 run. Read it anyway? (Y/N):"
 e2e_keys y
 e2e_wait_for "<ARROWS>, <ENTER> next field"
