@@ -10,6 +10,7 @@
 #include "entry/section_editor.h"
 #include "forms/form_viewer.h"
 #include "main/main_screen.h"
+#include "main/return_file_dialogs.h"
 #include "main/settings.h"
 #include "main/startup.h"
 #include "main/work_directory.h"
@@ -17,7 +18,6 @@
 #include "screen/input.h"
 #include "screen/line_input.h"
 #include "store/recovery.h"
-#include "store/return_file.h"
 
 namespace fiscora::app {
 
@@ -77,10 +77,10 @@ bool offer_to_save(Program& program) {
   }
   if (answer == 'y') {
     screen::clear_line(tk, screen::kMessageRow, 74);
-    (void)store::save_return_data_file(tk, program.store, program.return_file, true);
+    (void)save_return_data_file(tk, program.store, program.return_file, true);
   } else if (file_was_read) {
     screen::clear_line(tk, screen::kMessageRow, 74);
-    (void)store::save_return_data_file(tk, program.store, program.return_file, false);
+    (void)save_return_data_file(tk, program.store, program.return_file, false);
   }
   return true;
 }

@@ -10,6 +10,7 @@
 
 #include "main/main_screen.h"
 #include "main/package_delivery.h"
+#include "main/return_file_dialogs.h"
 #include "main/settings.h"
 #include "main/work_directory.h"
 #include "screen/drawing.h"
@@ -132,7 +133,7 @@ int first_time_startup(Program& program) {
   program.main.existing_file_answer =
       screen::yes_no_prompt(tk, screen::kMessageRow, (76 - length) / 2 + length - 1, 'y', 'y', 'n');
   if (program.main.existing_file_answer == 'y') {
-    (void)store::read_return_data_file(tk, program.store, program.return_file, program.main.existing_file_answer);
+    (void)read_return_data_file(tk, program.store, program.return_file, program.main.existing_file_answer);
     (void)tax::compute_section(0, program.store, program.results);
   }
   return 0;

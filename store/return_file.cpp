@@ -1,12 +1,11 @@
 #include "store/return_file.h"
 
-#include <cstdio>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
-#include "screen/drawing.h"
-#include "screen/input.h"
-#include "screen/line_input.h"
 #include "store/file_io.h"
 #include "store/return_file_format.h"
 
@@ -14,123 +13,126 @@ namespace fiscora::store {
 
 namespace {
 
-constexpr int kClearWidth = 74;
-constexpr int kPromptRow = 24;
-constexpr int kPromptFirstCol = 10;
-constexpr int kPromptEndCol = 75;
-constexpr uint8_t kDriveNotReady = 0x80;
-// More than 2000 line pieces of 79 characters and a CR LF can hold.
-constexpr size_t kMaxReturnFileBytes = 1 << 20;
-
-enum class Choice { kRetry, kProceed };
-
-// One key without echo: its character, or 0 for a function or cursor key
-// (whose scan code is taken with it).
-int read_key_char(screen::Toolkit& tk) {
-  const int ch = tk.console.read_char();
-  if (ch == 0) (void)tk.console.read_char();
-  return ch;
-}
-
-Choice error_dialog(screen::Toolkit& tk, std::string_view message) {
-  screen::clear_line(tk, screen::kMessageRow, kClearWidth);
-  screen::message_line(tk, screen::kMessageRow, message);
-  int ch = 0;
-  do {
-    ch = read_key_char(tk);
-  } while (ch != 'a' && ch != 'A' && ch != screen::kKeyEnter);
-  screen::clear_line(tk, screen::kMessageRow, kClearWidth);
-  return ch == screen::kKeyEnter ? Choice::kProceed : Choice::kRetry;
-}
-
-// Fills the file name buffer with `entered` and `extension`; empties it
-// when the result does not fit or no file may get that name.
-void set_file_name(ReturnFileState& state, const char* entered, const char* extension) {
-  state.file_name.fill('\0');
-  const size_t length = std::strlen(entered);
-  if (length + std::strlen(extension) >= state.file_name.size() || !openable_name(entered)) return;
-  std::memcpy(state.file_name.data(), entered, length);
-  std::memcpy(state.file_name.data() + length, extension, std::strlen(extension));
-}
-
-void ask_name(screen::Toolkit& tk, ReturnFileState& state, bool reading) {
-  for (;;) {
-    tk.screen().set_text_color(15);
-    tk.screen().set_background(4);
-    const char* entered = screen::line_input(tk, kNamePrompt, kPromptRow, kPromptFirstCol, kPromptEndCol);
-    char copy[screen::kLineBufferBytes + 1] = {};
-    std::memcpy(copy, entered, strnlen(entered, screen::kLineBufferBytes));
-    set_file_name(state, copy, ".dat");
-    if (reading) screen::clear_line(tk, screen::kMessageRow, kClearWidth);
-    // A drive letter stands alone before the first colon.
-    const char* colon = std::strchr(copy, ':');
-    if (colon == copy + 1 && !drive_check(tk, copy[0])) continue;
-    return;
+// FNV-1a over the bytes: enough to tell a file that someone rewrote within
+// one tick of the clock at the same size.
+uint64_t digest_of(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const char ch : bytes) {
+    hash ^= static_cast<unsigned char>(ch);
+    hash *= 1099511628211ull;
   }
+  return hash;
 }
 
-std::string backup_name(const ReturnFileState& state) {
-  std::string name(state.file_name.data());
-  name.replace(name.size() - 4, 4, ".bak");
-  return name;
+FileStanding standing_of(const struct stat& info, std::string_view bytes) {
+  FileStanding standing;
+  standing.device = info.st_dev;
+  standing.inode = info.st_ino;
+  standing.size = info.st_size;
+  standing.modified = info.st_mtim;
+  standing.digest = digest_of(bytes);
+  standing.mode = static_cast<mode_t>(info.st_mode & 07777);
+  return standing;
+}
+
+bool same_status(const FileStanding& a, const FileStanding& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec &&
+         a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
 }  // namespace
 
-bool drive_check(screen::Toolkit& tk, char drive) {
-  const char letter = (drive >= 'a' && drive <= 'z') ? static_cast<char>(drive - 'a' + 'A') : drive;
-  const int number = letter - 'A';
-  if (number != 0 && number != 1) return true;
-  for (;;) {
-    uint8_t status = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) status = tk.console.disk_read_sector(number, 0, 0, 9);
-    if (status != kDriveNotReady) {
-      screen::clear_line(tk, screen::kMessageRow, kClearWidth);
-      return true;
-    }
-    char message[80];
-    const char drive_text[2] = {letter, '\0'};
-    std::snprintf(message, sizeof message, kDriveNotReadyFormat, drive_text);
-    screen::message_line(tk, screen::kMessageRow, message);
-    if (read_key_char(tk) == screen::kKeyEscape) {
-      screen::clear_line(tk, screen::kMessageRow, kClearWidth);
-      return false;
-    }
-  }
+OpenedReturnFile::~OpenedReturnFile() {
+  if (fd >= 0) ::close(fd);
 }
 
-int read_return_data_file(screen::Toolkit& tk, FieldStore& store, ReturnFileState& state,
-                          char& existing_file_answer) {
-  for (;;) {
-    ask_name(tk, state, true);
-    screen::message_line(tk, screen::kMessageRow, kReadingMessage);
-    const char* name = state.file_name.data();
-    std::string text;
-    if (openable_name(name) && read_file_text(name, text, kMaxReturnFileBytes) == 0) {
-      std::string backup;
-      if (read_return_data(store, text, &backup).accepted) {
-        (void)save_file_safely(backup_name(state).c_str(), backup);
-        return 0;
-      }
+FileProblem open_return_file(const std::string& path, OpenedReturnFile& opened) {
+  if (opened.fd >= 0) ::close(opened.fd);
+  opened.fd = -1;
+  opened.path = path;
+  opened.text.clear();
+  FileProblem problem = FileProblem::kNone;
+  const int fd = open_for_reading(path.c_str(), problem);
+  if (fd < 0) return problem;
+  struct stat info{};
+  problem = read_whole_file(fd, opened.text, kMaxReturnFileBytes, info);
+  if (problem == FileProblem::kNone) {
+    const ReturnTextCheck check = check_return_text(opened.text);
+    if (!check.accepted) {
+      problem = FileProblem::kNotOurs;
+    } else if (!check.whole) {
+      problem = FileProblem::kTooManyLines;
     }
-    if (error_dialog(tk, kReadErrorMessage) == Choice::kRetry) continue;
-    existing_file_answer = 'n';
-    return -1;
   }
+  if (problem != FileProblem::kNone) {
+    ::close(fd);
+    opened.text.clear();
+    return problem;
+  }
+  opened.fd = fd;
+  opened.standing = standing_of(info, opened.text);
+  opened.open_elsewhere = ReturnFileLock::held_elsewhere(fd);
+  return FileProblem::kNone;
 }
 
-int save_return_data_file(screen::Toolkit& tk, const FieldStore& store, ReturnFileState& state, bool ask_for_name) {
+void take_return_file(FieldStore& store, ReturnFileState& state, OpenedReturnFile& opened,
+                      const std::string& backup_path) {
+  std::string backup;
+  (void)read_return_data(store, opened.text, &backup);
+  SaveOptions private_copy;
+  private_copy.exact_mode = static_cast<int>(opened.standing.mode & 0600);
+  (void)save_file_safely(backup_path.c_str(), backup, private_copy);
+  state.path = opened.path;
+  state.standing = opened.standing;
+  (void)state.lock.hold(opened.fd);
+  opened.fd = -1;
+}
+
+SaveTarget save_target(const ReturnFileState& state, const std::string& path) {
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return SaveTarget::kNew;
+  FileProblem problem = FileProblem::kNone;
+  const int fd = open_for_reading(path.c_str(), problem);
+  if (fd < 0) {
+    // There but not readable: the save refuses it or replaces it.
+    const bool ours = !state.path.empty() && (path == state.path || (info.st_dev == state.standing.device &&
+                                                                         info.st_ino == state.standing.inode));
+    return ours ? SaveTarget::kChanged : SaveTarget::kOtherFile;
+  }
+  std::string bytes;
+  const FileProblem read = read_whole_file(fd, bytes, kMaxReturnFileBytes, info);
+  ::close(fd);
+  const bool ours = !state.path.empty() &&
+                    (path == state.path || (info.st_dev == state.standing.device && info.st_ino == state.standing.inode));
+  if (!ours) return SaveTarget::kOtherFile;
+  if (read != FileProblem::kNone) return SaveTarget::kChanged;
+  const FileStanding now = standing_of(info, bytes);
+  return same_status(now, state.standing) && now.digest == state.standing.digest ? SaveTarget::kSame
+                                                                                  : SaveTarget::kChanged;
+}
+
+FileProblem save_return_file(const FieldStore& store, ReturnFileState& state, const std::string& path,
+                             const std::string& backup_path) {
   std::string text;
   write_return_data(store, text);
-  for (;;) {
-    if (ask_for_name) ask_name(tk, state, false);
-    screen::clear_line(tk, screen::kMessageRow, kClearWidth);
-    screen::message_line(tk, screen::kMessageRow, kSavingMessage);
-    const char* name = state.file_name.data();
-    if (openable_name(name) && save_file_safely(name, text) == 0) return 0;
-    if (error_dialog(tk, kSaveErrorMessage) == Choice::kRetry) continue;
-    return -1;
+  SaveOptions options;
+  options.copy_before_in_place = backup_path.c_str();
+  if (const FileProblem problem = save_file_safely(path.c_str(), text, options); problem != FileProblem::kNone)
+    return problem;
+  // The saved file is the run's file now, as it stands on the disk.
+  state.path = path;
+  FileProblem ignored = FileProblem::kNone;
+  const int fd = open_for_reading(path.c_str(), ignored);
+  struct stat info{};
+  if (fd >= 0 && ::fstat(fd, &info) == 0) {
+    state.standing = standing_of(info, text);
+    (void)state.lock.hold(fd);
+  } else {
+    if (fd >= 0) ::close(fd);
+    state.standing = FileStanding{};
+    state.lock.release();
   }
+  return FileProblem::kNone;
 }
 
 }  // namespace fiscora::store

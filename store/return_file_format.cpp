@@ -212,4 +212,21 @@ ReadOutcome read_return_data(FieldStore& store, std::string_view file_text, std:
   return outcome;
 }
 
+ReturnTextCheck check_return_text(std::string_view file_text) {
+  ReturnTextCheck check;
+  TextLines lines(file_text);
+  LinePiece piece;
+  int count = 0;
+  while (lines.next(piece, kReturnLineChars, false)) {
+    if (++count > kReturnMaxLines) return check.accepted ? check : ReturnTextCheck{};
+    if (check.accepted) continue;
+    const std::string_view text = up_to_nul(piece.text);
+    if (text.substr(0, 3) == "   ") continue;
+    if (text.substr(0, kReturnSignature.size()) != kReturnSignature) return check;
+    check.accepted = true;
+  }
+  check.whole = check.accepted;
+  return check;
+}
+
 }  // namespace fiscora::store

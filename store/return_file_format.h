@@ -55,4 +55,14 @@ struct ReadOutcome {
 // signature line and every further line piece read, as they stand.
 ReadOutcome read_return_data(FieldStore& store, std::string_view file_text, std::string* backup_text);
 
+// What a file's text is before it is read: a return data file (its first
+// line that counts begins with the signature), and one that the reader takes
+// whole (its line pieces, ignored ones included, end within the 2000 the
+// reader reads; a text read in part would lose its rest at the next save).
+struct ReturnTextCheck {
+  bool accepted = false;
+  bool whole = false;
+};
+ReturnTextCheck check_return_text(std::string_view file_text);
+
 }  // namespace fiscora::store

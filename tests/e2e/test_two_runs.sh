@@ -26,12 +26,7 @@ e2e_wait_for "<ARROWS>, <ENTER> next field"
 # The second run unpacks too, reading the saved return.
 E2E_SOCKET="$second"
 e2e_launch 80 25
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys y
-e2e_wait_for "Enter [path], name of file (no extension):"
-e2e_keys joint Enter
+e2e_read_return joint
 e2e_wait_for "<ARROWS>, <ENTER> next field"
 [ "$(ls -d "$E2E_TMP"/fiscora-* | wc -l)" == 2 ] || e2e_fail "not two private directories: $(ls "$E2E_TMP")"
 

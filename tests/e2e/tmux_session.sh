@@ -109,3 +109,14 @@ e2e_back_to_menu() {
   e2e_keys m
   e2e_wait_for "Make a selection"
 }
+
+# e2e_read_return NAME: from the main menu, Personal Information with the
+# return NAME read at the question for an existing data file.
+e2e_read_return() {
+  e2e_wait_for "Make a selection"
+  e2e_keys p
+  e2e_wait_for "Do want to use an existing data file? (Y/N):"
+  e2e_keys y
+  e2e_wait_for "Enter [path], name of file (no extension):"
+  e2e_keys "$1" Enter
+}

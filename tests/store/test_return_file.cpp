@@ -1,26 +1,25 @@
 #include "store/return_file.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <functional>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_console.h"
-#include "screen/drawing.h"
+#include "store/file_io.h"
+#include "store/link_rule.h"
 #include "store/return_file_format.h"
 #include "store_test_util.h"
 
 namespace fiscora::store {
 namespace {
 
-using platform::MemoryConsole;
-using platform::ScriptExhausted;
+namespace fs = std::filesystem;
 using testing::define_page;
 using testing::directory_entries;
 using testing::file_bytes;
@@ -30,354 +29,315 @@ const std::string kFileText =
     "FSCORA92\r\n"
     "  0  0\r\n"
     "  0  0  0 Ann\r\n"
-    "   note\r\n"
     "^\r\n";
 
-// The message line is screen row 24; texts are centred on the 76 columns
-// of the standard window, which starts in screen column 3.
-std::string shown_message(const MemoryConsole& console, std::string_view text) {
-  const int col = 2 + (76 - static_cast<int>(text.size())) / 2 + 1;
-  return console.text_at(24, col, static_cast<int>(text.size()));
+mode_t mode_of(const char* path) {
+  struct stat info{};
+  EXPECT_EQ(::stat(path, &info), 0) << path;
+  return info.st_mode & 07777;
 }
 
-// Scripted keys in batches that arrive one after the other, so that the
-// name prompt, which drops what was typed before it appeared, sees them.
-class Keys {
- public:
-  explicit Keys(MemoryConsole& console) : console_(console) {}
-  Keys& type(const std::string& text) {
-    console_.type_at(next(), text);
-    return *this;
+// One run's return file: the state a run keeps, and what it read.
+struct OneRun {
+  OneRun() { define_page(store, 0, 0, {10, 10}); }
+  FileProblem read(const std::string& path) {
+    const FileProblem problem = open_return_file(path, opened);
+    if (problem == FileProblem::kNone) take_return_file(store, state, opened, path.substr(0, path.size() - 4) + ".bak");
+    return problem;
   }
-  Keys& code(int code) {
-    console_.push_code_at(next(), code);
-    return *this;
+  FileProblem save(const std::string& path) {
+    return save_return_file(store, state, path, path.substr(0, path.size() - 4) + ".bak");
   }
-
- private:
-  uint64_t next() { return at_ = std::max(at_, console_.now_ms()) + 1000; }
-  MemoryConsole& console_;
-  uint64_t at_ = 0;
-};
-
-class ReturnFile : public testing::ScratchDirectory {
- protected:
-  void SetUp() override {
-    ScratchDirectory::SetUp();
-    define_page(store, 0, 0, {10, 10});
-    screen::set_standard_window(tk);
-  }
-
-  int read() { return read_return_data_file(tk, store, state, answer); }
-  int save(bool ask) { return save_return_data_file(tk, store, state, ask); }
-  // Runs `step` until it waits for a key the script does not hold.
-  void run_until_waiting(const std::function<void()>& step) { EXPECT_THROW(step(), ScriptExhausted); }
-  void set_name(const char* name) {
-    state.file_name.fill('\0');
-    std::strcpy(state.file_name.data(), name);
-  }
-
-  MemoryConsole console;
-  Keys keys{console};
-  screen::Toolkit tk{console};
   FieldStore store;
   ReturnFileState state;
-  char answer = 'y';
+  OpenedReturnFile opened;
 };
 
-TEST_F(ReturnFile, NamePromptStandsOnRedInRow24) {
-  run_until_waiting([&] { read(); });
-  EXPECT_EQ(console.text_at(24, 10, static_cast<int>(kNamePrompt.size())), kNamePrompt);
-  EXPECT_EQ(console.screen().at(24, 12).fg, 15);
-  EXPECT_EQ(console.screen().at(24, 12).bg, 4);
-  EXPECT_EQ(console.screen().at(24, 74).bg, 4);
-}
-
-TEST_F(ReturnFile, ReadTakesTheValuesAndWritesTheBackup) {
-  write_bytes("ret.dat", kFileText);
-  keys.type("ret\r");
-  EXPECT_EQ(read(), 0);
-  EXPECT_EQ(answer, 'y');
-  EXPECT_STREQ(state.file_name.data(), "ret.dat");
-  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
-  EXPECT_EQ(file_bytes("ret.bak"), "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
-  EXPECT_EQ(shown_message(console, kReadingMessage), kReadingMessage);
-  EXPECT_EQ(console.disk_reads(), 0);
-}
-
-// Names that do not lead to a file of ours: the read error dialog, which
-// ignores other keys, and Enter proceeds without a file.
-TEST_F(ReturnFile, ReadErrorDialogForEveryNameThatCannotBeRead) {
-  write_bytes("foreign.dat", "not ours\r\n");
-  std::filesystem::create_directory("dir.dat");
-  const std::string long_name(32, 'n');
-  write_bytes(long_name.substr(0, 31) + ".dat", kFileText);  // what a cut name would open
-  struct Case {
-    const char* what;
-    std::function<void(Keys&)> keys;
-  } cases[] = {
-      {"missing file", [](Keys& c) { c.type("nosuch\r"); }},
-      {"no signature", [](Keys& c) { c.type("foreign\r"); }},
-      {"a directory", [](Keys& c) { c.type("dir\r"); }},
-      {"Escape", [](Keys& c) { c.code(27); }},
-      {"empty name", [](Keys& c) { c.type("\r"); }},
-      {"name too long", [&](Keys& c) { c.type(long_name + "\r"); }},
-  };
-  const auto entries = directory_entries(".");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    {
-      MemoryConsole waiting;
-      screen::Toolkit wtk{waiting};
-      screen::set_standard_window(wtk);
-      Keys wkeys(waiting);
-      c.keys(wkeys);
-      char a = 'y';
-      EXPECT_THROW(read_return_data_file(wtk, store, state, a), ScriptExhausted);
-      EXPECT_EQ(shown_message(waiting, kReadErrorMessage), kReadErrorMessage);
-      const int col = 2 + (76 - static_cast<int>(kReadErrorMessage.size())) / 2 + 1;
-      EXPECT_EQ(waiting.screen().at(24, col).fg, 15);
-      EXPECT_EQ(waiting.screen().at(24, col).bg, 4);
-    }
-    MemoryConsole full;
-    screen::Toolkit ftk{full};
-    screen::set_standard_window(ftk);
-    Keys fkeys(full);
-    c.keys(fkeys);
-    fkeys.type("xq\r");
-    char a = 'y';
-    EXPECT_EQ(read_return_data_file(ftk, store, state, a), -1);
-    EXPECT_EQ(a, 'n');
-    EXPECT_FALSE(full.keys_left());
-    EXPECT_EQ(full.text_at(24, 4, 74), std::string(74, ' '));
-    EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "");
-    EXPECT_EQ(directory_entries("."), entries);  // no backup, nothing created
-  }
-}
-
-TEST_F(ReturnFile, NameOf31CharactersStillFits) {
-  const std::string name(31, 'n');
-  write_bytes(name + ".dat", kFileText);
-  keys.type(name + "\r");
-  EXPECT_EQ(read(), 0);
-  EXPECT_EQ(std::string(state.file_name.data()), name + ".dat");
-}
-
-TEST_F(ReturnFile, TryAgainAsksForAnotherName) {
-  write_bytes("ret.dat", kFileText);
-  keys.type("nosuch\ra");
-  keys.type("nosuch\rA");
-  keys.type("ret\r");
-  EXPECT_EQ(read(), 0);
-  EXPECT_EQ(answer, 'y');
-  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
-}
-
-TEST_F(ReturnFile, DriveNotReadyWaitsForAKeyAndEscapeAsksForTheName) {
-  console.set_disk_status(0x80);
-  keys.type("b:ret\r");
-  run_until_waiting([&] { read(); });
-  const std::string message = " **** Drive B not ready. Insert proper disk and press a key **** ";
-  EXPECT_EQ(shown_message(console, message), message);
-  EXPECT_EQ(console.disk_reads(), 3);
-
-  MemoryConsole drive_b;
-  drive_b.set_disk_status(0x80);
-  screen::Toolkit btk{drive_b};
-  screen::set_standard_window(btk);
-  write_bytes("ret.dat", kFileText);
-  Keys(drive_b).type("b:ret\rq").code(315).code(27).type("ret\r");  // a function key is one key
-  EXPECT_EQ(read_return_data_file(btk, store, state, answer), 0);
-  EXPECT_EQ(drive_b.disk_reads(), 9);
-  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
-}
-
-TEST_F(ReturnFile, OnlyAOneLetterDriveBeforeTheColonIsChecked) {
-  struct Case {
-    const char* name;
-    int disk_reads;
-  } cases[] = {{"a:x", 3}, {"B:x", 3}, {"c:x", 0}, {"x", 0}, {"ab:x", 0}, {"x:a", 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    write_bytes(std::string(c.name) + ".dat", kFileText);  // a ready drive letter is part of an ordinary name
-    MemoryConsole drive;
-    screen::Toolkit dtk{drive};
-    screen::set_standard_window(dtk);
-    Keys(drive).type(std::string(c.name) + "\r");
-    EXPECT_EQ(read_return_data_file(dtk, store, state, answer), 0);
-    EXPECT_EQ(drive.disk_reads(), c.disk_reads);
-  }
-}
-
-TEST_F(ReturnFile, SaveAsksForTheNameOrWritesBackToTheFileRead) {
-  write_bytes("ret.dat", kFileText);
-  keys.type("ret\r");
-  ASSERT_EQ(read(), 0);
-  set_value(store, 0, 0, 0, 0, 1, "Lee");
-  std::string expected;
-  write_return_data(store, expected);
-
-  EXPECT_EQ(save(false), 0);
-  EXPECT_EQ(file_bytes("ret.dat"), expected);
-  EXPECT_EQ(file_bytes("ret.bak"), "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
-  EXPECT_EQ(shown_message(console, kSavingMessage), kSavingMessage);
-
-  keys.type("other\r");
-  EXPECT_EQ(save(true), 0);
-  EXPECT_EQ(file_bytes("other.dat"), expected);
-  EXPECT_STREQ(state.file_name.data(), "other.dat");
-  EXPECT_FALSE(console.keys_left());
-}
-
-TEST_F(ReturnFile, SaveErrorDialogForNamesThatCannotBeWritten) {
-  std::filesystem::create_directory("dir.dat");
-  struct Case {
-    const char* what;
-    std::function<void(Keys&)> keys;
-  } cases[] = {
-      {"directory missing", [](Keys& c) { c.type("missing/out\r"); }},
-      {"a directory in place of the file", [](Keys& c) { c.type("dir\r"); }},
-      {"Escape", [](Keys& c) { c.code(27); }},
-      {"empty name", [](Keys& c) { c.type("\r"); }},
-      {"name too long", [](Keys& c) { c.type(std::string(32, 'n') + "\r"); }},
-  };
-  const auto entries = directory_entries(".");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    {
-      MemoryConsole waiting;
-      screen::Toolkit wtk{waiting};
-      screen::set_standard_window(wtk);
-      Keys wkeys(waiting);
-      c.keys(wkeys);
-      EXPECT_THROW(save_return_data_file(wtk, store, state, true), ScriptExhausted);
-      EXPECT_EQ(shown_message(waiting, kSaveErrorMessage), kSaveErrorMessage);
-    }
-    MemoryConsole full;
-    screen::Toolkit ftk{full};
-    screen::set_standard_window(ftk);
-    Keys fkeys(full);
-    c.keys(fkeys);
-    fkeys.type("x\r");
-    EXPECT_EQ(save_return_data_file(ftk, store, state, true), -1);
-    EXPECT_FALSE(full.keys_left());
-    EXPECT_EQ(directory_entries("."), entries);
-  }
-}
-
-// A return file and its backup that are symbolic links stay links: reading
-// writes the backup's target, saving replaces the return file's target.
-TEST_F(ReturnFile, LinkedReturnFileAndBackupStayLinks) {
-  std::filesystem::create_directory("kept");
-  write_bytes("kept/ret.dat", kFileText);
-  write_bytes("kept/ret.bak", "older backup");
-  std::filesystem::create_symlink("kept/ret.dat", "ret.dat");
-  std::filesystem::create_symlink("kept/ret.bak", "ret.bak");
-  keys.type("ret\r");
-  ASSERT_EQ(read(), 0);
-  set_value(store, 0, 0, 0, 0, 1, "Lee");
-  ASSERT_EQ(save(false), 0);
-  std::string expected;
-  write_return_data(store, expected);
-  EXPECT_TRUE(std::filesystem::is_symlink("ret.dat"));
-  EXPECT_TRUE(std::filesystem::is_symlink("ret.bak"));
-  EXPECT_EQ(file_bytes("kept/ret.dat"), expected);
-  EXPECT_EQ(file_bytes("kept/ret.bak"), "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
-  EXPECT_EQ(directory_entries("kept"), (std::set<std::string>{"ret.dat", "ret.bak"}));
-}
-
-TEST_F(ReturnFile, SaveTryAgainKeepsTheAskForNameSetting) {
-  keys.type("missing/out\ra");
-  keys.type("out\r");
-  EXPECT_EQ(save(true), 0);
-  EXPECT_TRUE(std::filesystem::exists("out.dat"));
-
-  set_name("missing/out.dat");
-  keys.type("a");  // the same name again, then the dialog once more
-  run_until_waiting([&] { save(false); });
-  EXPECT_EQ(shown_message(console, kSaveErrorMessage), kSaveErrorMessage);
-}
-
-// A save that fails on the way leaves the earlier file as it was. Run in a
-// child process: a file size limit and a changed user stay there.
-class FailingSave : public ReturnFile {
+class ReturnFileRules : public testing::ScratchDirectory {
  protected:
-  static constexpr int kSkip = 77;
-
-  // Exit status of a child that saves as "old" with `prepare` applied:
-  // 0 when the save error dialog showed and Enter gave up the save.
-  int child_save(const std::function<int()>& prepare) {
-    for (int f = 0; f < 30 && f < 2; ++f) set_value(store, 0, 0, 0, 0, f, std::string(10, 'v'));
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (const int status = prepare(); status != 0) _exit(status);
-      MemoryConsole waiting;
-      screen::Toolkit wtk{waiting};
-      screen::set_standard_window(wtk);
-      Keys(waiting).type("old\rx");
-      try {
-        save_return_data_file(wtk, store, state, true);
-        _exit(2);
-      } catch (const ScriptExhausted&) {
-      }
-      if (shown_message(waiting, kSaveErrorMessage) != kSaveErrorMessage) _exit(3);
-      MemoryConsole full;
-      screen::Toolkit ftk{full};
-      screen::set_standard_window(ftk);
-      Keys(full).type("old\ra").type("old\r\r");
-      _exit(save_return_data_file(ftk, store, state, true) == -1 && !full.keys_left() ? 0 : 4);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  void TearDown() override {
+    ::umask(old_umask_);
+    ScratchDirectory::TearDown();
   }
+  mode_t old_umask_ = ::umask(022);
 };
 
-const std::string kOldFile = "FSCORA92\r\n  0  0\r\n  0  0  0 earlier\r\n^\r\n";
-
-// Saving as an unprivileged user: neither a directory that refuses writing
-// nor a write-protected file lets the save replace the file. Replacing by
-// renaming needs only the directory's permission, so the file in a
-// directory everyone may write must still be refused, as opening it for
-// writing would be.
-TEST_F(FailingSave, RefusedByThePermissionsOfTheDirectoryOrTheFile) {
+// Returns hold social security numbers: a new return and every backup are
+// the user's alone whatever the umask says; a return that was there keeps
+// its mode, and its backup never opens it to more than the return does.
+TEST_F(ReturnFileRules, ModesOfNewReturnsAndBackupsAreThePrivateOnes) {
   struct Case {
-    mode_t file;
-    mode_t directory;
+    const char* what;
+    mode_t return_mode;  // 0: no return there before, one is saved new
+    bool older_backup;   // a 0644 backup of an earlier version is there
+    mode_t return_after;
+    mode_t backup_after;
+  } cases[] = {
+      {"new return", 0, false, 0600, 0},
+      {"private return", 0600, false, 0600, 0600},
+      {"return everyone may read", 0644, false, 0644, 0600},
+      {"return the group may read", 0640, true, 0640, 0600},
+      {"read-only return", 0400, false, 0400, 0400},
+      {"private return, older open backup", 0600, true, 0600, 0600},
   };
-  for (const Case c : {Case{0644, 0555}, Case{0444, 0777}}) {
-    char what[48];
-    std::snprintf(what, sizeof what, "file mode %04o, directory mode %04o", c.file, c.directory);
-    SCOPED_TRACE(what);
-    chmod(dir_.c_str(), 0755);
-    write_bytes("old.dat", kOldFile);
-    chmod("old.dat", c.file);
-    chmod(dir_.c_str(), c.directory);
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    ::umask(mask);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (mask == 022 ? ", umask 022" : ", umask 077"));
+      fs::remove("ret.dat");
+      fs::remove("ret.bak");
+      OneRun run;
+      if (c.older_backup) {
+        write_bytes("ret.bak", "older");
+        ASSERT_EQ(::chmod("ret.bak", 0644), 0);
+      }
+      if (c.return_mode != 0) {
+        write_bytes("ret.dat", kFileText);
+        ASSERT_EQ(::chmod("ret.dat", c.return_mode), 0);
+        ASSERT_EQ(run.read("ret.dat"), FileProblem::kNone);
+        EXPECT_EQ(mode_of("ret.bak"), c.backup_after);
+        if (c.return_mode & 0200) {
+          ASSERT_EQ(run.save("ret.dat"), FileProblem::kNone);
+        }
+      } else {
+        set_value(run.store, 0, 0, 0, 0, 0, "Lee");
+        ASSERT_EQ(run.save("ret.dat"), FileProblem::kNone);
+        EXPECT_FALSE(fs::exists("ret.bak"));
+      }
+      EXPECT_EQ(mode_of("ret.dat"), c.return_after);
+    }
+  }
+}
+
+// The rule for symbolic links: anywhere but in a sticky directory everyone
+// may write, a link is followed; there only the follower's own links and
+// the directory owner's.
+TEST(LinkRule, FollowedOnlyWhereNoStrangerCouldHavePlantedIt) {
+  constexpr uid_t kMe = 1000;
+  constexpr uid_t kOwner = 0;
+  constexpr uid_t kStranger = 1001;
+  struct Case {
+    const char* what;
+    mode_t directory_mode;
+    uid_t link_owner;
+    bool followed;
+  } cases[] = {
+      {"own directory, stranger's link", 0755, kStranger, true},
+      {"world-writable, not sticky", 0777, kStranger, true},
+      {"sticky, not world-writable", 01775, kStranger, true},
+      {"shared /tmp, my link", 01777, kMe, true},
+      {"shared /tmp, the directory owner's link", 01777, kOwner, true},
+      {"shared /tmp, a stranger's link", 01777, kStranger, false},
+      {"shared, sticky and world-writable only", 01703, kStranger, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct stat link{};
+    struct stat directory{};
+    link.st_mode = S_IFLNK | 0777;
+    link.st_uid = c.link_owner;
+    directory.st_mode = S_IFDIR | c.directory_mode;
+    directory.st_uid = kOwner;
+    EXPECT_EQ(link_may_be_followed(link, directory, kMe), c.followed);
+  }
+}
+
+// The rule on a real directory: a link made by the user is followed; one
+// handed to another user (lchown, which needs the superuser) is not, and
+// its target is left alone.
+TEST_F(ReturnFileRules, LinksInASharedDirectoryOfTheUser) {
+  fs::create_directory("shared");
+  ASSERT_EQ(::chmod("shared", 01777), 0);
+  write_bytes("mine.dat", kFileText);
+  fs::create_symlink("../mine.dat", "shared/own.dat");
+  OneRun run;
+  set_value(run.store, 0, 0, 0, 0, 0, "Lee");
+  ASSERT_EQ(run.save("shared/own.dat"), FileProblem::kNone);
+  EXPECT_TRUE(fs::is_symlink("shared/own.dat"));
+  EXPECT_NE(file_bytes("mine.dat"), kFileText);
+}
+
+TEST_F(ReturnFileRules, LinksInASharedDirectoryOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "handing a link to another user needs the superuser";
+  fs::create_directory("shared");
+  ASSERT_EQ(::chmod("shared", 01777), 0);
+  OneRun run;
+  set_value(run.store, 0, 0, 0, 0, 0, "Lee");
+  struct Case {
+    const char* what;
+    uid_t link_owner;
+    uid_t directory_owner;
+    FileProblem problem;
+  } cases[] = {
+      {"a stranger's link", 65534, 0, FileProblem::kUnsafeLink},
+      {"the directory owner's link", 65533, 65533, FileProblem::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes("victim.dat", kFileText);
+    fs::remove("shared/planted.dat");
+    fs::create_symlink("../victim.dat", "shared/planted.dat");
+    ASSERT_EQ(::lchown("shared/planted.dat", c.link_owner, c.link_owner), 0);
+    ASSERT_EQ(::chown("shared", c.directory_owner, c.directory_owner), 0);
     const auto entries = directory_entries(".");
-    const int status = child_save([] {
-      // Permission bits do not stop the superuser: save as another user.
-      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kSkip;
-      return 0;
-    });
-    if (status == kSkip) GTEST_SKIP() << "cannot change to an unprivileged user";
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(file_bytes("old.dat"), kOldFile);
+    EXPECT_EQ(run.save("shared/planted.dat"), c.problem);
+    if (c.problem != FileProblem::kNone) {
+      EXPECT_EQ(file_bytes("victim.dat"), kFileText);
+      EXPECT_EQ(directory_entries("."), entries);
+    } else {
+      EXPECT_NE(file_bytes("victim.dat"), kFileText);
+    }
+    EXPECT_TRUE(fs::is_symlink("shared/planted.dat"));
+  }
+}
+
+// Two runs on one file, as two stores in one process: the second learns
+// that the first holds it, each learns when the other saved over it, and
+// the lock goes with the run that held it.
+TEST_F(ReturnFileRules, TwoRunsOnOneFileSeeTheLockAndTheChange) {
+  write_bytes("ret.dat", kFileText);
+  auto first = std::make_unique<OneRun>();
+  ASSERT_EQ(first->read("ret.dat"), FileProblem::kNone);
+  EXPECT_FALSE(first->opened.open_elsewhere);
+  OneRun second;
+  ASSERT_EQ(second.read("ret.dat"), FileProblem::kNone);
+  EXPECT_TRUE(second.opened.open_elsewhere);
+  EXPECT_EQ(save_target(first->state, "ret.dat"), SaveTarget::kSame);
+  EXPECT_EQ(save_target(second.state, "ret.dat"), SaveTarget::kSame);
+
+  set_value(first->store, 0, 0, 0, 0, 1, "Lee");
+  ASSERT_EQ(first->save("ret.dat"), FileProblem::kNone);
+  EXPECT_EQ(save_target(first->state, "ret.dat"), SaveTarget::kSame);
+  EXPECT_EQ(save_target(second.state, "ret.dat"), SaveTarget::kChanged);
+
+  // The first run's lock moved to the file it saved; a third run sees it.
+  OneRun third;
+  ASSERT_EQ(third.read("ret.dat"), FileProblem::kNone);
+  EXPECT_TRUE(third.opened.open_elsewhere);
+  third.state.lock.release();
+  first.reset();
+  OneRun fourth;
+  ASSERT_EQ(fourth.read("ret.dat"), FileProblem::kNone);
+  EXPECT_FALSE(fourth.opened.open_elsewhere) << "a lock outlived its run";
+  EXPECT_EQ(directory_entries("."), (std::set<std::string>{"ret.dat", "ret.bak"}));
+}
+
+// Every way another program can change the file is seen, down to a rewrite
+// of the same size that keeps the modification time.
+TEST_F(ReturnFileRules, ChangeCheckSeesEveryKindOfChange) {
+  const std::string same_size = "FSCORA92\r\n  0  0\r\n  0  0  0 Bob\r\n^\r\n";
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& same_size);
+    SaveTarget target;
+  } cases[] = {
+      {"untouched", [](const std::string&) {}, SaveTarget::kSame},
+      {"same size and time, other bytes",
+       [](const std::string& text) {
+         struct stat before{};
+         ::stat("ret.dat", &before);
+         const int fd = ::open("ret.dat", O_WRONLY);
+         ASSERT_EQ(::pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+         ::close(fd);
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, "ret.dat", times, 0), 0);
+       },
+       SaveTarget::kChanged},
+      {"touched", [](const std::string&) {
+         const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, "ret.dat", times, 0), 0);
+       },
+       SaveTarget::kChanged},
+      {"grown", [](const std::string&) { write_bytes("ret.dat", kFileText + "  0  0  1 x\r\n"); }, SaveTarget::kChanged},
+      {"replaced by another file",
+       [](const std::string&) {
+         write_bytes("new.dat", kFileText);
+         fs::rename("new.dat", "ret.dat");
+       },
+       SaveTarget::kChanged},
+      {"removed", [](const std::string&) { fs::remove("ret.dat"); }, SaveTarget::kNew},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes("ret.dat", kFileText);
+    OneRun run;
+    ASSERT_EQ(run.read("ret.dat"), FileProblem::kNone);
+    c.change(same_size);
+    EXPECT_EQ(save_target(run.state, "ret.dat"), c.target);
+    // Another existing file is never the run's, until the run saved to it.
+    write_bytes("other.dat", "someone's");
+    EXPECT_EQ(save_target(run.state, "other.dat"), SaveTarget::kOtherFile);
+    ASSERT_EQ(run.save("other.dat"), FileProblem::kNone);
+    EXPECT_EQ(save_target(run.state, "other.dat"), SaveTarget::kSame);
+    fs::remove("other.dat");
+  }
+  OneRun nothing_read;
+  write_bytes("ret.dat", kFileText);
+  EXPECT_EQ(save_target(nothing_read.state, "ret.dat"), SaveTarget::kOtherFile);
+  EXPECT_EQ(save_target(nothing_read.state, "none.dat"), SaveTarget::kNew);
+}
+
+// A return that cannot be read whole is refused before anything is taken:
+// the store, the file and the directory stay as they were.
+TEST_F(ReturnFileRules, ReturnsTooLongOrTooLargeAreRefusedWhole) {
+  const auto lines = [](int count) {
+    std::string text = "FSCORA92\r\n  0  0\r\n";
+    for (int i = 2; i < count - 1; ++i) text += "  0  0  0 Ann\r\n";
+    return text + "^\r\n";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    FileProblem problem;
+  } cases[] = {
+      {"2,000 lines", lines(2000), FileProblem::kNone},
+      {"2,001 lines", lines(2001), FileProblem::kTooManyLines},
+      {"2,100 lines", lines(2100), FileProblem::kTooManyLines},
+      {"1,999 lines, one of them in two pieces", lines(1999) + std::string(100, 'x') + "\r\n", FileProblem::kTooManyLines},
+      {"1 MiB", "FSCORA92\r\n" + std::string(kMaxReturnFileBytes - 10, '\n'), FileProblem::kTooManyLines},
+      {"over 1 MiB", "FSCORA92\r\n" + std::string(kMaxReturnFileBytes - 9, 'x'), FileProblem::kTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("ret.bak");
+    write_bytes("ret.dat", c.text);
+    const auto entries = directory_entries(".");
+    OneRun run;
+    EXPECT_EQ(run.read("ret.dat"), c.problem);
+    if (c.problem == FileProblem::kNone) continue;
+    EXPECT_EQ(value_view(run.store, 0, 0, 0, 0, 0), "");
+    EXPECT_TRUE(run.state.path.empty());
+    EXPECT_FALSE(run.state.lock.holding());
+    EXPECT_EQ(file_bytes("ret.dat"), c.text);
     EXPECT_EQ(directory_entries("."), entries);
   }
 }
 
-TEST_F(FailingSave, FileSizeLimitReachedWhileWriting) {
-  write_bytes("old.dat", kOldFile);
-  const auto entries = directory_entries(".");
-  std::string text;
-  write_return_data(store, text);
-  const int status = child_save([] {
-    const rlimit limit{24, 24};  // room for less than the new text
-    return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? 0 : 5;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(file_bytes("old.dat"), kOldFile);
-  EXPECT_EQ(directory_entries("."), entries);
+// A return with a second name is written in place, so that both names see
+// the new text, once the old one is complete in the backup.
+TEST_F(ReturnFileRules, AReturnWithTwoNamesIsWrittenInPlace) {
+  write_bytes("ret.dat", kFileText);
+  fs::create_hard_link("ret.dat", "also.dat");
+  ASSERT_EQ(::chmod("ret.dat", 0640), 0);
+  OneRun run;
+  ASSERT_EQ(run.read("ret.dat"), FileProblem::kNone);
+  set_value(run.store, 0, 0, 0, 0, 1, "Lee");
+  struct stat before{};
+  ASSERT_EQ(::stat("ret.dat", &before), 0);
+  fs::remove("ret.bak");
+  ASSERT_EQ(run.save("ret.dat"), FileProblem::kNone);
+  std::string expected;
+  write_return_data(run.store, expected);
+  EXPECT_EQ(file_bytes("ret.dat"), expected);
+  EXPECT_EQ(file_bytes("also.dat"), expected);
+  EXPECT_EQ(file_bytes("ret.bak"), kFileText);
+  EXPECT_EQ(mode_of("ret.bak"), 0600u);
+  struct stat after{};
+  ASSERT_EQ(::stat("ret.dat", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(save_target(run.state, "ret.dat"), SaveTarget::kSame);
+  EXPECT_EQ(directory_entries("."), (std::set<std::string>{"ret.dat", "also.dat", "ret.bak"}));
 }
 
 }  // namespace
