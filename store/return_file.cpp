@@ -53,6 +53,12 @@ void set_file_name(ReturnFileState& state, const char* entered, const char* exte
   std::memcpy(state.file_name.data() + length, extension, std::strlen(extension));
 }
 
+// A drive letter stands alone before the first colon.
+bool drive_ready(screen::Toolkit& tk, const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon != name + 1 || drive_check(tk, name[0]);
+}
+
 void ask_name(screen::Toolkit& tk, ReturnFileState& state, bool reading) {
   for (;;) {
     tk.screen().set_text_color(15);
@@ -62,17 +68,27 @@ void ask_name(screen::Toolkit& tk, ReturnFileState& state, bool reading) {
     std::memcpy(copy, entered, strnlen(entered, screen::kLineBufferBytes));
     set_file_name(state, copy, ".dat");
     if (reading) screen::clear_line(tk, screen::kMessageRow, kClearWidth);
-    // A drive letter stands alone before the first colon.
-    const char* colon = std::strchr(copy, ':');
-    if (colon == copy + 1 && !drive_check(tk, copy[0])) continue;
-    return;
+    if (drive_ready(tk, copy)) return;
   }
 }
 
+// The position of the name's extension (its last dot after the last
+// slash), or npos when it has none.
+size_t extension_at(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  const size_t slash = name.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::string_view::npos;
+  return dot;
+}
+
+// The name with its extension made ".bak"; empty when that is the name
+// itself (a file named NAME.bak is read without a backup).
 std::string backup_name(const ReturnFileState& state) {
   std::string name(state.file_name.data());
-  name.replace(name.size() - 4, 4, ".bak");
-  return name;
+  const size_t dot = extension_at(name);
+  if (dot == std::string::npos) return {};
+  std::string backup = name.substr(0, dot) + ".bak";
+  return backup == name ? std::string() : backup;
 }
 
 }  // namespace
@@ -100,16 +116,23 @@ bool drive_check(screen::Toolkit& tk, char drive) {
 }
 
 int read_return_data_file(screen::Toolkit& tk, FieldStore& store, ReturnFileState& state,
-                          char& existing_file_answer) {
-  for (;;) {
-    ask_name(tk, state, true);
+                          char& existing_file_answer, const char* named) {
+  for (bool first = true;; first = false) {
+    if (first && named != nullptr) {
+      // As if the name had been typed, but taken as it stands when it has
+      // an extension of its own.
+      set_file_name(state, named, extension_at(named) == std::string_view::npos ? ".dat" : "");
+      if (!drive_ready(tk, named)) ask_name(tk, state, true);
+    } else {
+      ask_name(tk, state, true);
+    }
     screen::message_line(tk, screen::kMessageRow, kReadingMessage);
     const char* name = state.file_name.data();
     std::string text;
     if (openable_name(name) && read_file_text(name, text, kMaxReturnFileBytes) == 0) {
       std::string backup;
       if (read_return_data(store, text, &backup).accepted) {
-        (void)save_file_safely(backup_name(state).c_str(), backup);
+        if (const std::string bak = backup_name(state); !bak.empty()) (void)save_file_safely(bak.c_str(), backup);
         return 0;
       }
     }

@@ -350,6 +350,24 @@ TEST_F(MainProgramTest, ReadingAFileAtStartThenQuitSavesUnderTheSameNameWhenNoNe
   EXPECT_EQ(std::string(program->results.taxpayer_ssn.data()), "123-45-6789");
 }
 
+// A return named on the command line: no question, the file is read at
+// the first choice, and Quit offers to save under a different name.
+TEST_F(MainProgramTest, ANamedFileIsReadAtTheFirstChoiceWithoutTheQuestion) {
+  install_package(package_with_definitions());
+  touch(dir / "mine.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n  0  0  3 123-45-6789\r\n^\r\n");
+  program->main.named_file = "mine";
+  con.push_code('p');
+  leave_editor_at(5000);
+  con.push_code_at(5000, 'q');
+  run();
+  EXPECT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "Ann");
+  EXPECT_EQ(program->main.existing_file_answer, 'y');
+  EXPECT_STREQ(program->return_file.file_name.data(), "mine.dat");
+  EXPECT_TRUE(fs::exists(dir / "mine.bak"));
+  EXPECT_EQ(std::string(program->results.taxpayer_ssn.data()), "123-45-6789");
+  EXPECT_NE(con.text_at(24, 1, 80).find("under a different file name?"), std::string::npos) << con.text_at(24, 1, 80);
+}
+
 TEST_F(MainProgramTest, DecliningBothQuestionsSavesNothing) {
   install_package(package_with_definitions());
   con.push_code('t');
