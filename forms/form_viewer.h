@@ -20,8 +20,9 @@ inline constexpr int kViewerHintMs = 5000;
 inline constexpr const char* kFormHelpLine = " <ARROWS>, <PAGE DOWN>, <PAGE UP> to scroll, <F1> to print ";
 inline constexpr const char* kFormPrintingMessage = " *** Printing *** ";
 
-// Pause of each pass of the waiting loop that does not restart at once; it
-// paces the repetition of a held mouse button.
+// Pause of each pass of the waiting loop that does not restart at once, so
+// that the loop never spins; a held mouse button repeats by the clock
+// (screen/held_button.h), not by the passes.
 inline constexpr int kPassPauseMs = 5;
 
 // Runs the viewer until the user leaves through the " Main " tab; the
