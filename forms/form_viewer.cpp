@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry/help_screen.h"
 #include "entry/section_editor.h"
 #include "entry/tab_bar.h"
 #include "forms/form_printing.h"
@@ -275,7 +276,12 @@ class Viewer {
   // pass.
   Next wait_pass() {
     const int before = top_;
-    switch (screen::read_key_code(tk_)) {
+    const int key = screen::read_key_code(tk_);
+    if (entry::is_help_key(key, true)) {
+      entry::show_help(tk_, entry::HelpFor::kViewer);
+      return Next::kWaiting;
+    }
+    switch (key) {
       case screen::kKeyUp:
         if (!line_up()) return Next::kWaiting;
         break;
@@ -359,6 +365,10 @@ class Viewer {
     for (;;) {
       int key = screen::read_key_code(tk_);
       if (key == screen::kKeyNone) continue;
+      if (entry::is_help_key(key, true)) {
+        entry::show_help(tk_, entry::HelpFor::kMenuMode);
+        continue;
+      }
       if (key == screen::kMenuKey) {
         entry::tab_bar(tk_, tabs_, kGroup, entry::kTabBarNormal, 0);
         return -1;

@@ -15,7 +15,8 @@ namespace fiscora::forms {
 inline constexpr const char* kLoadingMessage = " *** Loading data *** ";
 // On the message line the first time in a run that the viewer shows a
 // form, until the next key or for five seconds; then the help line.
-inline constexpr const char* kViewerHint = " <F10> tabs and Main menu   <PAGE DOWN>, <PAGE UP> scroll   <F1> print ";
+inline constexpr const char* kViewerHint =
+    " <F10> tabs and Main menu   <PAGE UP/DOWN> scroll   <F1> print   <F2> help ";
 inline constexpr int kViewerHintMs = 5000;
 inline constexpr const char* kFormHelpLine = " <ARROWS>, <PAGE DOWN>, <PAGE UP> to scroll, <F1> to print ";
 inline constexpr const char* kFormPrintingMessage = " *** Printing *** ";

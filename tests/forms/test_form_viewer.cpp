@@ -164,7 +164,8 @@ TEST_F(FormViewer, OpensForm1040WithTabBarScrollBarAndHighlights) {
   EXPECT_EQ(con.text_at(1, 24, 7), " F1040 ");
   EXPECT_EQ(con.text_at(1, 55, 6), " Main ");
   // The first form of the run shows the hint in the help line's place.
-  EXPECT_EQ(con.text_at(24, (76 - 71) / 2 + 3, 71), kViewerHint);
+  const int hint_length = static_cast<int>(std::string_view(kViewerHint).size());
+  EXPECT_EQ(con.text_at(24, (76 - hint_length) / 2 + 3, hint_length), kViewerHint);
   EXPECT_EQ(con.screen().at(2, 80).ch, 24);
   EXPECT_EQ(con.screen().at(24, 80).ch, 25);
   EXPECT_EQ(thumb_row(), 3);
