@@ -426,6 +426,45 @@ TEST_F(FormViewer, AShortClickActsOnce) {
   }
 }
 
+// F2 or ? in the viewer, and in its menu mode: their help windows; closed
+// again, the form is where it was and the keys after it scroll on.
+TEST_F(FormViewer, HelpWindowsOfTheViewerAndItsMenuModeCloseAsTheyWere) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    const char* title;
+    const char* line;
+  } cases[] = {
+      {"viewer, F2", {kPageDown, screen::kKeyF2}, " Help: the forms ", "Home, End       the top of the form, its last screenful"},
+      {"viewer, ?", {'?'}, " Help: the forms ", "F1              print the form shown"},
+      {"menu mode, ?", {kMenu, kRight, '?'}, " Help: menu mode (the tabs) ", "M               Main: back to the main menu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int code : c.keys) con.push_code(code);
+    run();
+    EXPECT_TRUE(exhausted);
+    const std::string shown = ::fiscora::testing::screen_rows(con);
+    EXPECT_NE(shown.find(c.title), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.line), std::string::npos) << shown;
+  }
+  struct Closing {
+    std::vector<int> plain;
+    std::vector<int> with_help;
+  } closings[] = {
+      {{kPageDown, kDown}, {kPageDown, screen::kKeyF2, kEscape, kDown}},
+      {{kDown, kMenu, kRight}, {kDown, kMenu, '?', screen::kKeyF2, kRight}},
+  };
+  for (const Closing& c : closings) {
+    for (int code : c.plain) con.push_code(code);
+    run();
+    const auto expected = ::fiscora::testing::screen_state(con);
+    for (int code : c.with_help) con.push_code(code);
+    run();
+    EXPECT_TRUE(::fiscora::testing::screen_state(con) == expected) << ::fiscora::testing::screen_rows(con);
+  }
+}
+
 TEST_F(FormViewer, PrintingWaitsOnlyForThePrinterPauses) {
   // The look for Escape between lines must not wait for input: from line
   // to line the clock moves by exactly one printer check.

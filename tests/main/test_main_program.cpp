@@ -132,6 +132,34 @@ TEST_F(MainProgramTest, MainScreenTitleFrameBoxAndMenu) {
   EXPECT_EQ(con.screen().at(11, 32).ch, 'I');
 }
 
+// F2 or ? at the main menu: the help window over the menu, and the menu
+// as it was once it is closed (the item moved to stays current).
+TEST_F(MainProgramTest, TheMainMenuHelpOpensOnF2OrQuestionMarkAndClosesAsItWas) {
+  const auto screen_after = [](std::initializer_list<int> codes) {
+    platform::MemoryConsole console;
+    console.push_mouse_cell(1, 1, 0);
+    console.set_idle_limit(3);
+    auto run_program_on = std::make_unique<Program>(console);
+    for (int code : codes) console.push_code(code);
+    try {
+      run_program(*run_program_on);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    return std::make_pair(fiscora::testing::screen_state(console), fiscora::testing::screen_rows(console));
+  };
+  for (int key : {316, static_cast<int>('?')}) {
+    SCOPED_TRACE(key);
+    const std::string shown = screen_after({336, key}).second;
+    EXPECT_NE(shown.find(" Help: the main menu "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("P I C D T F Q   choose an item by its letter in parentheses"), std::string::npos);
+    EXPECT_NE(shown.find("<Esc> or <F2> closes this window"), std::string::npos);
+  }
+  const auto plain = screen_after({336});
+  EXPECT_TRUE(screen_after({336, 316, 27}).first == plain.first);
+  EXPECT_TRUE(screen_after({336, '?', 316}).first == plain.first);
+  EXPECT_EQ(plain.second.find(" Help: "), std::string::npos);
+}
+
 TEST_F(MainProgramTest, QuitAtTheFirstMenuUnpacksNothingAsksNothingAndRestores) {
   touch(dir / "keep.tmp");
   install_package("echo ran >> ran.txt\n");
