@@ -10,7 +10,7 @@ namespace fiscora::entry {
 namespace {
 
 // Fields first, first + step, ... up to last of one page share a caption
-// and a form line (the rows of a list, the two statements of a form).
+// and a form line (the two statements of a wage form, the payer rows).
 struct Entry {
   int8_t section;
   int8_t page;
@@ -24,6 +24,25 @@ struct Entry {
 constexpr const char* kNotOnAForm = "no form line; kept with the return";
 constexpr const char* kPersonsNumber = "no form line; shows whose form this is (from the Label page)";
 constexpr const char* kWithheld = "Form 1040, line 54";
+
+// The dependents of line 6c: rows of five fields on the Exemptions page
+// (after boxes 6a and 6b) and on the two pages after it.
+constexpr int kExemptionsPage = 2;
+constexpr int kLastDependentsPage = 4;
+constexpr int kDependentRows = 4;
+constexpr int kFirstDependentField[] = {2, 0, 0};  // pages 2, 3, 4
+struct DependentField {
+  const char* caption;
+  const char* goes_to;
+};
+constexpr DependentField kDependentFields[] = {
+    {"Dependent's name", "Form 1040, line 6c, column (1)"},
+    {"Dependent under age 1", "Form 1040, line 6c, column (2)"},
+    {"Dependent's social security number", "Form 1040, line 6c, column (3)"},
+    {"Dependent's relationship to you", "Form 1040, line 6c, column (4)"},
+    {"Months the dependent lived in your home", "Form 1040, line 6c, column (5)"},
+};
+constexpr int kDependentFieldsPerRow = static_cast<int>(std::size(kDependentFields));
 
 // The capital gains transaction pages: the same seven fields, to the line
 // of their page; the column is added to the line ("" for a field that
@@ -105,24 +124,9 @@ constexpr Entry kEntries[] = {
     {0, 1, 10, 10, 1, "Your spouse is blind", "Form 1040, line 33a"},
     {0, 1, 11, 11, 1, "Someone can claim you as a dependent", "Form 1040, line 33b"},
     {0, 1, 12, 12, 1, "Separate return and the spouse itemizes, or dual-status alien", "Form 1040, line 33c"},
-    // Exemptions: boxes 6a and 6b, then dependents in rows of five fields.
+    // Exemptions: boxes 6a and 6b; the dependents' rows follow (below).
     {0, 2, 0, 0, 1, "Exemption for yourself", "Form 1040, line 6a"},
     {0, 2, 1, 1, 1, "Exemption for your spouse", "Form 1040, line 6b"},
-    {0, 2, 2, 17, 5, "Dependent's name", "Form 1040, line 6c, column (1)"},
-    {0, 2, 3, 18, 5, "Dependent under age 1", "Form 1040, line 6c, column (2)"},
-    {0, 2, 4, 19, 5, "Dependent's social security number", "Form 1040, line 6c, column (3)"},
-    {0, 2, 5, 20, 5, "Dependent's relationship to you", "Form 1040, line 6c, column (4)"},
-    {0, 2, 6, 21, 5, "Months the dependent lived in your home", "Form 1040, line 6c, column (5)"},
-    {0, 3, 0, 15, 5, "Dependent's name", "Form 1040, line 6c, column (1)"},
-    {0, 3, 1, 16, 5, "Dependent under age 1", "Form 1040, line 6c, column (2)"},
-    {0, 3, 2, 17, 5, "Dependent's social security number", "Form 1040, line 6c, column (3)"},
-    {0, 3, 3, 18, 5, "Dependent's relationship to you", "Form 1040, line 6c, column (4)"},
-    {0, 3, 4, 19, 5, "Months the dependent lived in your home", "Form 1040, line 6c, column (5)"},
-    {0, 4, 0, 15, 5, "Dependent's name", "Form 1040, line 6c, column (1)"},
-    {0, 4, 1, 16, 5, "Dependent under age 1", "Form 1040, line 6c, column (2)"},
-    {0, 4, 2, 17, 5, "Dependent's social security number", "Form 1040, line 6c, column (3)"},
-    {0, 4, 3, 18, 5, "Dependent's relationship to you", "Form 1040, line 6c, column (4)"},
-    {0, 4, 4, 19, 5, "Months the dependent lived in your home", "Form 1040, line 6c, column (5)"},
     // Income: field 0 of every page is the person's number.
     {1, 0, 0, 0, 1, "Social security number", kPersonsNumber},
     {1, 0, 1, 6, 5, "Employer's name", kNotOnAForm},
@@ -211,6 +215,15 @@ constexpr Entry kEntries[] = {
 // The caption and the form line of a field the tables know; false for
 // any other.
 bool look_up(int section, int page, int f, std::string& caption, std::string& goes_to) {
+  if (section == kPersonalSection && page >= kExemptionsPage && page <= kLastDependentsPage) {
+    const int d = f - kFirstDependentField[page - kExemptionsPage];
+    if (d >= 0 && d < kDependentRows * kDependentFieldsPerRow) {
+      const DependentField& column = kDependentFields[d % kDependentFieldsPerRow];
+      caption = column.caption;
+      goes_to = column.goes_to;
+      return true;
+    }
+  }
   if (section == kCapitalGainsSection && page >= 0 && page < static_cast<int>(std::size(kTransactionLines))) {
     if (f < 0 || f >= static_cast<int>(std::size(kTransactionFields))) return false;
     const TransactionField& field = kTransactionFields[f];

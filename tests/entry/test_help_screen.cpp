@@ -18,25 +18,16 @@ namespace {
 
 using fiscora::testing::screen_rows;
 using fiscora::testing::screen_state;
-using testing::EntryFixture;
 
 constexpr int kRight = screen::kKeyRight;
 constexpr int kF2 = screen::kKeyF2;
 constexpr int kMenuKey = screen::kMenuKey;
 
-struct HelpScreenTest : EntryFixture {
-  int16_t selection = 0;
-  void SetUp() override {
-    EntryFixture::SetUp();
-    load_delivered_files();
-    set_ssn(results.taxpayer_ssn, "111-11-1111");
-    results.filing_status = 1;
-  }
+struct HelpScreenTest : testing::DeliveredPagesFixture {
   // Runs the editor of `section` on the keys until the script is used up.
   void run(int section, const std::vector<int>& keys) {
     // A pass over a Personal Information page figures stage 0 anew.
-    set_ssn(results.taxpayer_ssn, "111-11-1111");
-    results.filing_status = 1;
+    single_taxpayer();
     for (int key : keys) con.push_code(key);
     selection = static_cast<int16_t>(section);
     try {
