@@ -73,11 +73,13 @@ void ask_name(screen::Toolkit& tk, ReturnFileState& state, bool reading) {
 }
 
 // The position of the name's extension (its last dot after the last
-// slash), or npos when it has none.
+// slash, not the first character of the file's own name), or npos when it
+// has none.
 size_t extension_at(std::string_view name) {
   const size_t dot = name.rfind('.');
   const size_t slash = name.rfind('/');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::string_view::npos;
+  const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  if (dot == std::string_view::npos || dot <= start) return std::string_view::npos;
   return dot;
 }
 

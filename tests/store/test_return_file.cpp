@@ -171,6 +171,8 @@ TEST_F(ReturnFile, NamedFileIsReadWithoutAskingAndKeepsItsOwnExtension) {
       {"r.x", "r.x", "r.bak"},
       {"sub.d/ret", "sub.d/ret.dat", "sub.d/ret.bak"},
       {"old.bak", "old.bak", ""},  // never the backup over the file being read
+      {".ret", ".ret.dat", ".ret.bak"},  // a leading dot is no extension
+      {"sub.d/.ret", "sub.d/.ret.dat", "sub.d/.ret.bak"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
