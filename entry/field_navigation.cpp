@@ -1,5 +1,7 @@
 #include "entry/field_navigation.h"
 
+#include "entry/field_help.h"
+#include "entry/help_screen.h"
 #include "entry/page_copy.h"
 #include "screen/drawing.h"
 #include "screen/input.h"
@@ -94,6 +96,10 @@ struct Navigator {
     for (;;) {
       int key = screen::read_key_code(tk);
       if (key == screen::kKeyNone) continue;
+      if (is_help_key(key, true)) {
+        show_help(tk, HelpFor::kMenuMode);
+        continue;
+      }
       if (key == screen::kMenuKey) {
         tab_bar(tk, tabs, group, kTabBarNormal, 0);
         back_to_page();
@@ -135,6 +141,12 @@ struct Navigator {
       switch (key) {
         case screen::kKeyEscape: return kNavigationNext;
         case screen::kKeyF1: return kNavigationPrint;
+        case screen::kKeyF2: {
+          // The page's own keys, and what the field under the cursor is.
+          const FieldHelp field = field_help(page, n);
+          show_help(tk, HelpFor::kSectionPage, &field);
+          continue;
+        }
         case screen::kKeyLeft:
         case screen::kKeyRight:
         case screen::kKeyUp:

@@ -18,7 +18,7 @@ inline constexpr const char* kAnotherCopyQuestion = " Do you need another form? 
 
 // On the message line the first time in a run that an entry page is shown,
 // until the next key or for five seconds; then the help line.
-inline constexpr const char* kEntryHint = " <F10> tabs and Main menu   <Esc> next page   <F1> print ";
+inline constexpr const char* kEntryHint = " <F10> tabs and Main menu   <Esc> next page   <F1> print   <F2> help ";
 inline constexpr int kHintMs = 5000;
 
 // Where the main program goes after the editor: the main menu.

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "entry/help_screen.h"
 #include "entry/section_editor.h"
 #include "entry/tab_bar.h"
 #include "forms/form_printing.h"
 #include "forms/form_table.h"
 #include "forms/printout_title.h"
 #include "screen/drawing.h"
+#include "screen/held_button.h"
 #include "screen/input.h"
 #include "screen/passing_message.h"
 #include "screen/printer_check.h"
@@ -246,6 +248,17 @@ class Viewer {
     top_ = std::min(top_ + kFormRows, last);
     return true;
   }
+  // Home and End: the first line, and the last screenful (where Page Down stops).
+  bool to_first() {
+    if (top_ == 0) return false;
+    top_ = 0;
+    return true;
+  }
+  bool to_last() {
+    if (top_ >= max_top()) return false;
+    top_ = max_top();
+    return true;
+  }
 
   // Escape and the right button: the next form; Schedule D stays.
   Next next_form() {
@@ -260,10 +273,15 @@ class Viewer {
   // One pass of the waiting loop: at most one key and one mouse state. A
   // pass that moved the form draws it before its pause, so that what the
   // key or the button did shows at once; the pause then paces the next
-  // pass (and with it a held button's repetition).
+  // pass.
   Next wait_pass() {
     const int before = top_;
-    switch (screen::read_key_code(tk_)) {
+    const int key = screen::read_key_code(tk_);
+    if (entry::is_help_key(key, true)) {
+      entry::show_help(tk_, entry::HelpFor::kViewer);
+      return Next::kWaiting;
+    }
+    switch (key) {
       case screen::kKeyUp:
         if (!line_up()) return Next::kWaiting;
         break;
@@ -275,6 +293,12 @@ class Viewer {
         break;
       case screen::kKeyPageDown:
         if (!page_down()) return Next::kWaiting;
+        break;
+      case screen::kKeyHome:
+        if (!to_first()) return Next::kWaiting;
+        break;
+      case screen::kKeyEnd:
+        if (!to_last()) return Next::kWaiting;
         break;
       case screen::kMenuKey: {
         const int chosen = menu_mode();
@@ -291,15 +315,18 @@ class Viewer {
     }
 
     // The last reported state counts in every pass, so that a held button
-    // repeats its action.
+    // repeats its action, at the keyboard's pace.
     screen::MouseEvent event;
     if (screen::mouse_poll(tk_, event)) mouse_ = event;
+    const bool button_due = screen::held_button_due(held_, mouse_.buttons, tk_.console.now_ms());
     // The wheel scrolls three lines a notch, within the same limits.
     if (const int notches = screen::mouse_wheel(tk_); notches != 0) {
       top_ = std::clamp(top_ + notches * kWheelLines, 0, max_top());
       if (top_ != before) return Next::kDrawing;
     }
-    if (mouse_.buttons == 1) {
+    if (!button_due) {
+      // nothing to do for the mouse in this pass
+    } else if (mouse_.buttons == 1) {
       if (mouse_.row == 1) {
         const int j = entry::tab_at_column(entry::kFormsTabGroup, mouse_.col);
         if (j >= 0) {
@@ -338,6 +365,10 @@ class Viewer {
     for (;;) {
       int key = screen::read_key_code(tk_);
       if (key == screen::kKeyNone) continue;
+      if (entry::is_help_key(key, true)) {
+        entry::show_help(tk_, entry::HelpFor::kMenuMode);
+        continue;
+      }
       if (key == screen::kMenuKey) {
         entry::tab_bar(tk_, tabs_, kGroup, entry::kTabBarNormal, 0);
         return -1;
@@ -401,6 +432,7 @@ class Viewer {
   int top_ = 0;
   int thumb_row_ = kTrackTop;
   screen::MouseEvent mouse_{};
+  screen::HeldButton held_;
 };
 
 }  // namespace

@@ -15,13 +15,15 @@ namespace fiscora::forms {
 inline constexpr const char* kLoadingMessage = " *** Loading data *** ";
 // On the message line the first time in a run that the viewer shows a
 // form, until the next key or for five seconds; then the help line.
-inline constexpr const char* kViewerHint = " <F10> tabs and Main menu   <PAGE DOWN>, <PAGE UP> scroll   <F1> print ";
+inline constexpr const char* kViewerHint =
+    " <F10> tabs and Main menu   <PAGE UP/DOWN> scroll   <F1> print   <F2> help ";
 inline constexpr int kViewerHintMs = 5000;
 inline constexpr const char* kFormHelpLine = " <ARROWS>, <PAGE DOWN>, <PAGE UP> to scroll, <F1> to print ";
 inline constexpr const char* kFormPrintingMessage = " *** Printing *** ";
 
-// Pause of each pass of the waiting loop that does not restart at once; it
-// paces the repetition of a held mouse button.
+// Pause of each pass of the waiting loop that does not restart at once, so
+// that the loop never spins; a held mouse button repeats by the clock
+// (screen/held_button.h), not by the passes.
 inline constexpr int kPassPauseMs = 5;
 
 // Runs the viewer until the user leaves through the " Main " tab; the

@@ -11,9 +11,25 @@ std::string path_of_entered_name(std::string_view name, const char* home) {
   return path;
 }
 
+namespace {
+
+// The position of the extension's dot, or npos.
+size_t extension_at(std::string_view path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  if (dot == std::string_view::npos || dot <= start) return std::string_view::npos;
+  return dot;
+}
+
+}  // namespace
+
+bool has_extension(std::string_view path) { return extension_at(path) != std::string_view::npos; }
+
 std::string backup_path_of(const std::string& path) {
-  if (path.size() < 4) return path + ".bak";
-  return path.substr(0, path.size() - 4) + ".bak";
+  const size_t dot = extension_at(path);
+  std::string backup = (dot == std::string::npos ? path : path.substr(0, dot)) + ".bak";
+  return backup == path ? std::string() : backup;
 }
 
 }  // namespace fiscora::app

@@ -10,7 +10,13 @@ namespace fiscora::app {
 
 std::string path_of_entered_name(std::string_view name, const char* home);
 
-// The same name with its last four characters (".dat") made ".bak".
+// Whether the file's own name (after the last slash) has an extension: a
+// dot after its first character.
+bool has_extension(std::string_view path);
+
+// The same name with its extension made ".bak" (".bak" added when it has
+// none); empty when that is the name itself, so a file named NAME.bak gets
+// no backup over itself.
 std::string backup_path_of(const std::string& path);
 
 }  // namespace fiscora::app

@@ -10,7 +10,9 @@
 #include "platform/terminal/terminal_console.h"
 
 int main(int argc, char** argv) {
-  if (const int status = fiscora::app::answer_command_line(argc, argv, stdout, stderr); status >= 0) return status;
+  std::string named_file;
+  if (const int status = fiscora::app::answer_command_line(argc, argv, stdout, stderr, named_file); status >= 0)
+    return status;
 
   auto console = std::make_unique<fiscora::platform::TerminalConsole>();
   if (!console->ok()) {
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto program = std::make_unique<fiscora::app::Program>(*console);
+  program->main.named_file = named_file;
   program->main.package_lookup = fiscora::platform::running_program_lookup(true);
   // The report follows once the terminal is given back (the console ends
   // the process after this handler with the status of the signal).

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "entry/help_screen.h"
 #include "screen/drawing.h"
 #include "screen/input.h"
 
@@ -61,7 +62,8 @@ int run_main_screen(Program& program) {
   tk.drawing.box.top = 9;
   tk.drawing.box.left = 29;
   tk.drawing.menu.normal_fg = 0;
-  return screen::popup_menu(tk, tk.drawing.box.top, tk.drawing.box.left, program.main.main_menu.data(), 0);
+  return screen::popup_menu(tk, tk.drawing.box.top, tk.drawing.box.left, program.main.main_menu.data(), 0,
+                            &entry::show_main_menu_help);
 }
 
 }  // namespace fiscora::app

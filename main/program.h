@@ -23,6 +23,10 @@ inline constexpr int kMainMenuEntries = 8;
 struct MainState {
   int16_t current_selection = 0;
   char existing_file_answer = 'n';
+  // The return named on the command line: read at the first choice as if
+  // the existing data file question had been answered 'y' and the name
+  // typed. Empty when none was named.
+  std::string named_file;
   uint16_t dispatch_count = 0;
   // The form package delivered its files: from then on the entries are kept
   // in a recovery file when the run is ended from outside.

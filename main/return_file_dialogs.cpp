@@ -63,6 +63,12 @@ void set_file_name(store::ReturnFileState& state, const char* entered, const cha
   std::memcpy(state.file_name.data() + length, extension, std::strlen(extension));
 }
 
+// A drive letter stands alone before the first colon.
+bool drive_ready(screen::Toolkit& tk, const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon != name + 1 || drive_check(tk, name[0]);
+}
+
 void ask_name(screen::Toolkit& tk, store::ReturnFileState& state, bool reading) {
   for (;;) {
     tk.screen().set_text_color(15);
@@ -72,10 +78,7 @@ void ask_name(screen::Toolkit& tk, store::ReturnFileState& state, bool reading) 
     std::memcpy(copy, entered, strnlen(entered, screen::kLineBufferBytes));
     set_file_name(state, copy, ".dat");
     if (reading) screen::clear_line(tk, screen::kMessageRow, kClearWidth);
-    // A drive letter stands alone before the first colon.
-    const char* colon = std::strchr(copy, ':');
-    if (colon == copy + 1 && !drive_check(tk, copy[0])) continue;
-    return;
+    if (drive_ready(tk, copy)) return;
   }
 }
 
@@ -108,9 +111,16 @@ bool drive_check(screen::Toolkit& tk, char drive) {
 }
 
 int read_return_data_file(screen::Toolkit& tk, store::FieldStore& store, store::ReturnFileState& state,
-                          char& existing_file_answer) {
-  for (;;) {
-    ask_name(tk, state, true);
+                          char& existing_file_answer, const char* named) {
+  for (bool first = true;; first = false) {
+    if (first && named != nullptr) {
+      // As if the name had been typed, but taken as it stands when it has
+      // an extension of its own.
+      set_file_name(state, named, has_extension(named) ? "" : ".dat");
+      if (!drive_ready(tk, named)) ask_name(tk, state, true);
+    } else {
+      ask_name(tk, state, true);
+    }
     screen::message_line(tk, screen::kMessageRow, kReadingMessage);
     store::FileProblem problem = store::FileProblem::kNotFound;
     store::OpenedReturnFile opened;

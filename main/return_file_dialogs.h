@@ -29,9 +29,11 @@ inline constexpr const char* kDriveNotReadyFormat = " **** Drive %s not ready. I
 // read error dialog with its reason, which offers another name or to
 // proceed; proceeding sets `existing_file_answer` to 'n'. Returns 0 after
 // a read, -1 when the user proceeded without a file. " Reading data "
-// stays on the message line.
+// stays on the message line. With `named` (a name from the command line)
+// the first attempt reads that file without asking, ".dat" added when the
+// name has no extension; a retry asks for a name as usual.
 int read_return_data_file(screen::Toolkit& tk, store::FieldStore& store, store::ReturnFileState& state,
-                          char& existing_file_answer);
+                          char& existing_file_answer, const char* named = nullptr);
 
 // Saves the store, asking for a new name first when `ask_for_name`. The
 // run's file changed since it was read or saved, or another existing file

@@ -128,12 +128,18 @@ int first_time_startup(Program& program) {
   }
 
   screen::clear_line(tk, screen::kMessageRow, loading);
-  const int length =
-      screen::message_line(tk, screen::kMessageRow, " Do want to use an existing data file? (Y/N):   ");
-  program.main.existing_file_answer =
-      screen::yes_no_prompt(tk, screen::kMessageRow, (76 - length) / 2 + length - 1, 'y', 'y', 'n');
+  const std::string& named = program.main.named_file;
+  if (named.empty()) {
+    const int length =
+        screen::message_line(tk, screen::kMessageRow, " Do want to use an existing data file? (Y/N):   ");
+    program.main.existing_file_answer =
+        screen::yes_no_prompt(tk, screen::kMessageRow, (76 - length) / 2 + length - 1, 'y', 'y', 'n');
+  } else {
+    program.main.existing_file_answer = 'y';
+  }
   if (program.main.existing_file_answer == 'y') {
-    (void)read_return_data_file(tk, program.store, program.return_file, program.main.existing_file_answer);
+    (void)read_return_data_file(tk, program.store, program.return_file, program.main.existing_file_answer,
+                                       named.empty() ? nullptr : named.c_str());
     (void)tax::compute_section(0, program.store, program.results);
   }
   return 0;

@@ -50,7 +50,7 @@ int lower(int ch) { return (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch; }
 
 }  // namespace
 
-int popup_menu(Toolkit& tk, int row, int col, const MenuItem* items, int current) {
+int popup_menu(Toolkit& tk, int row, int col, const MenuItem* items, int current, MenuHelp help) {
   auto& scr = tk.screen();
   const bool cursor_before = scr.set_cursor_visible(false);
   const int bg_before = scr.background();
@@ -94,7 +94,9 @@ int popup_menu(Toolkit& tk, int row, int col, const MenuItem* items, int current
   pointer_show(tk);
   while (chosen < 0) {
     const int key = read_key_code(tk);
-    if (key == kKeyEnter) {
+    if (help != nullptr && (key == kKeyF2 || key == '?')) {
+      help(tk);
+    } else if (key == kKeyEnter) {
       chosen = current;
     } else if (key == kKeyUp) {
       previous = current;

@@ -17,6 +17,9 @@ struct MenuItem {
 
 // Opens the menu with its frame's corner at (row, col) of the full screen;
 // returns the chosen item's index. The list ends at the first empty text.
-int popup_menu(Toolkit& tk, int row, int col, const MenuItem* items, int current);
+// With `help`, F2 and ? call it (it opens a window over the menu and puts
+// the screen back) and the menu goes on.
+using MenuHelp = void (*)(Toolkit&);
+int popup_menu(Toolkit& tk, int row, int col, const MenuItem* items, int current, MenuHelp help = nullptr);
 
 }  // namespace fiscora::screen

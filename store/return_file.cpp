@@ -81,7 +81,7 @@ void take_return_file(FieldStore& store, ReturnFileState& state, OpenedReturnFil
   (void)read_return_data(store, opened.text, &backup);
   SaveOptions private_copy;
   private_copy.exact_mode = static_cast<int>(opened.standing.mode & 0600);
-  (void)save_file_safely(backup_path.c_str(), backup, private_copy);
+  if (!backup_path.empty()) (void)save_file_safely(backup_path.c_str(), backup, private_copy);
   state.path = opened.path;
   state.standing = opened.standing;
   (void)state.lock.hold(opened.fd);
@@ -116,7 +116,7 @@ FileProblem save_return_file(const FieldStore& store, ReturnFileState& state, co
   std::string text;
   write_return_data(store, text);
   SaveOptions options;
-  options.copy_before_in_place = backup_path.c_str();
+  options.copy_before_in_place = backup_path.empty() ? nullptr : backup_path.c_str();
   if (const FileProblem problem = save_file_safely(path.c_str(), text, options); problem != FileProblem::kNone)
     return problem;
   // The saved file is the run's file now, as it stands on the disk.

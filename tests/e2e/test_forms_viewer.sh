@@ -48,6 +48,30 @@ footers=$(grep -c "^ \{15\}\*\*\* TRANSFER FORM NOT TO BE FILED WITH THE IRS \*\
 [ "$footers" -eq "$pages" ] || e2e_fail "$footers footers for $pages pages"
 grep -q "18,617.50" "$print_file" || e2e_fail "the itemized deductions are not on the printout"
 
+# The form window is screen rows 3..23, columns 3..78.
+form_row() { local line; line=$(e2e_line "$1"); echo "${line:2:76}"; }
+form_rows() { local r; for r in $(seq 3 23); do form_row "$r"; done; }
+# A click held 0.3 s on the down arrow scrolls one line, not one per pass.
+first=$(form_rows)
+second=$(form_row 4)
+e2e_bytes '\e[<35;80;24M'
+e2e_bytes '\e[<0;80;24M'
+sleep 0.3
+e2e_bytes '\e[<0;80;24m'
+sleep 0.5
+[ "$(form_row 3)" == "$second" ] || e2e_fail "a 0.3 s click did not scroll exactly one line"
+# End: the last screenful, where Page Down stops; Home: the top again.
+e2e_keys End
+sleep 0.3
+last=$(form_rows)
+[ "$last" != "$first" ] || e2e_fail "End did not scroll"
+e2e_keys PageDown Down
+sleep 0.3
+[ "$(form_rows)" == "$last" ] || e2e_fail "End was not the last screenful"
+e2e_keys Home
+sleep 0.3
+[ "$(form_rows)" == "$first" ] || e2e_fail "Home did not go back to the top"
+
 # " Main " through menu mode returns to the main menu.
 e2e_back_to_menu
 e2e_keys q

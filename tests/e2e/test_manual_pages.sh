@@ -24,7 +24,7 @@ check() {
 }
 
 check fiscora.1 NAME SYNOPSIS KEYS MOUSE PRINTING FILES ENVIRONMENT "EXIT STATUS" \
-  "--help" "--version" F10 F9 Escape FISCORA_PRINTER FISCORA_FORM_PACKAGE TMPDIR TERM=xterm-256color \
+  "--help" "--version" "-V" "FILE" F2 F10 F9 Escape FISCORA_PRINTER FISCORA_FORM_PACKAGE TMPDIR TERM=xterm-256color \
   fiscora-recovered.dat fscorao.tmp ".bak" "name-2.pdf"
 check fiscora-forms.1 NAME SYNOPSIS OPTIONS FILES "EXIT STATUS" "--form" "--values" "--version" "--pdf" \
   FISCORA_FORM_PACKAGE

@@ -46,7 +46,7 @@ e2e_wait_for "[X] Single"
 e2e_back_to_menu
 
 e2e_keys f
-e2e_wait_for "<F10> tabs and Main menu   <PAGE DOWN>, <PAGE UP> scroll   <F1> print"
+e2e_wait_for "<F10> tabs and Main menu   <PAGE UP/DOWN> scroll   <F1> print   <F2> help"
 e2e_wait_for "Your social security number"
 e2e_screen | grep -qE "A John +Q +Public +123-45-6789" || e2e_fail "Form 1040 lacks the label"
 e2e_keys PageDown

@@ -49,14 +49,16 @@ e2e_launch() {
   local envs=(-e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color)
   [ -z "$E2E_TMP" ] || envs+=(-e "TMPDIR=$E2E_TMP")
   for kv in "$@"; do envs+=(-e "$kv"); done
-  # With E2E_STDERR set, the program's standard error goes to that file.
+  # With E2E_STDERR set, the program's standard error goes to that file;
+  # E2E_ARGS holds the program's arguments (a shell word list).
   local errors=""
   [ -z "${E2E_STDERR:-}" ] || errors=" 2>>'$E2E_STDERR'"
+  local args="${E2E_ARGS:+ $E2E_ARGS}"
   # The server of a run just killed may still be going away: try again.
   local attempt
   for attempt in 1 2 3 4 5; do
     e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "${envs[@]}" \
-      "cd '$E2E_DIR' && '$E2E_BUILD/fiscora'$errors; echo \"EXITED \$?\"; sleep 600" 2>/dev/null && break
+      "cd '$E2E_DIR' && '$E2E_BUILD/fiscora'$args$errors; echo \"EXITED \$?\"; sleep 600" 2>/dev/null && break
     [ "$attempt" == 5 ] && e2e_fail "tmux did not start"
     sleep 0.2
   done

@@ -108,4 +108,19 @@ struct EntryFixture : ::testing::Test {
   }
 };
 
+// The delivered pages, and a single taxpayer whose number and filing
+// status stage 0 has taken (so that every section opens).
+struct DeliveredPagesFixture : EntryFixture {
+  int16_t selection = 0;
+  void SetUp() override {
+    EntryFixture::SetUp();
+    load_delivered_files();
+    single_taxpayer();
+  }
+  void single_taxpayer() {
+    set_ssn(results.taxpayer_ssn, "111-11-1111");
+    results.filing_status = 1;
+  }
+};
+
 }  // namespace fiscora::entry::testing

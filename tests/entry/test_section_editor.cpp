@@ -15,7 +15,6 @@
 namespace fiscora::entry {
 namespace {
 
-using testing::EntryFixture;
 
 constexpr int kEscape = 27;
 constexpr int kMenuKey = 552;
@@ -24,14 +23,7 @@ constexpr int kLeft = 331;
 constexpr int kTab = 9;
 constexpr int kF1 = 315;
 
-struct EditorTest : EntryFixture {
-  int16_t selection = 0;
-  void SetUp() override {
-    EntryFixture::SetUp();
-    load_delivered_files();
-    set_ssn(results.taxpayer_ssn, "111-11-1111");
-    results.filing_status = 1;
-  }
+struct EditorTest : testing::DeliveredPagesFixture {
   // Runs the editor until it returns (true) or waits for input the script
   // does not hold (false); the screen then shows where it waited.
   bool run(int section, std::vector<int> keys = {}) {

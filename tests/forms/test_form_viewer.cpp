@@ -33,8 +33,10 @@ struct TestConsole : platform::MemoryConsole {
   std::vector<uint8_t> printer_statuses;
   std::vector<uint64_t> write_times;
   std::vector<std::string> rows_at_pauses;
+  std::vector<uint64_t> pause_times;
   void pause_ms(int ms) override {
     rows_at_pauses.push_back(text_at(3, 3, 76));
+    pause_times.push_back(now_ms());
     MemoryConsole::pause_ms(ms);
   }
   int printer_queries = 0;
@@ -162,7 +164,8 @@ TEST_F(FormViewer, OpensForm1040WithTabBarScrollBarAndHighlights) {
   EXPECT_EQ(con.text_at(1, 24, 7), " F1040 ");
   EXPECT_EQ(con.text_at(1, 55, 6), " Main ");
   // The first form of the run shows the hint in the help line's place.
-  EXPECT_EQ(con.text_at(24, (76 - 71) / 2 + 3, 71), kViewerHint);
+  const int hint_length = static_cast<int>(std::string_view(kViewerHint).size());
+  EXPECT_EQ(con.text_at(24, (76 - hint_length) / 2 + 3, hint_length), kViewerHint);
   EXPECT_EQ(con.screen().at(2, 80).ch, 24);
   EXPECT_EQ(con.screen().at(24, 80).ch, 25);
   EXPECT_EQ(thumb_row(), 3);
@@ -190,6 +193,12 @@ TEST_F(FormViewer, ScrollLimitsOfTheKeys) {
       {100, {kPageDown, kDown, kPageUp}, 1},          // from 22
       {100, {kPageDown, kPageUp, kPageUp}, 0},        // from 21
       {100, {kDown, kDown, kDown, kPageUp, kUp}, 0},  // from 3
+      // End stops where Page Down stops; Home goes back to the top.
+      {100, {screen::kKeyEnd}, 79},
+      {100, {screen::kKeyEnd, kPageDown, kDown, kUp}, 78},
+      {100, {kPageDown, kPageDown, screen::kKeyHome}, 0},
+      {100, {screen::kKeyEnd, screen::kKeyHome, kUp}, 0},
+      {21, {screen::kKeyEnd, kDown}, 0},
   };
   for (const Case& c : cases) {
     templates({c.lines, 100, 80, 305});
@@ -228,7 +237,7 @@ TEST_F(FormViewer, ScrollBarArrowsAndTrack) {
       {{{79, 24, 1}, {80, 24, 3}, {80, 24, 4}}, 0},  // not the arrow, not the left button alone
   };
   templates({100, 100, 80, 305});
-  con.set_idle_limit(200);  // a held button polls without new input
+  con.set_idle_limit(400);  // a held button polls without new input, 6 s of the clock
   for (const Case& c : cases) {
     con.push_mouse_cell(1, 12, 0);  // the button of the case before released
     for (const auto& m : c.mouse) con.push_mouse_cell(m[0], m[1], m[2]);
@@ -374,7 +383,86 @@ TEST_F(FormViewer, AMoveIsOnScreenBeforeThePassPauses) {
   run();
   ASSERT_GE(con.rows_at_pauses.size(), 2u);
   EXPECT_EQ(con.rows_at_pauses[0].substr(0, 8), "F1040-1 ");
-  EXPECT_EQ(con.rows_at_pauses[1].substr(0, 8), "F1040-2 ");
+  EXPECT_EQ(con.rows_at_pauses[1].substr(0, 8), "F1040-1 ");  // the repeat waits
+}
+
+// A button held on the down arrow scrolls once at the press, again 0.4 s
+// later and then every 50 ms, by the console's clock however often the
+// loop passes: at a pass at time t after the press, 1 + the number of
+// repeats due by then (at 400, 450, 500 ... ms).
+TEST_F(FormViewer, AHeldButtonRepeatsAtTheKeyboardsPace) {
+  templates({300, 100, 80, 305});
+  con.set_idle_limit(80);  // 80 passes of the clock after the press: over a second
+  con.push_mouse_cell(80, 24, 1);
+  run();
+  ASSERT_GE(con.pause_times.size(), 60u);
+  const uint64_t pressed = con.pause_times[0];
+  ASSERT_GT(con.pause_times.back() - pressed, 1000u);
+  const FilledForm filled = form(0);
+  for (size_t i = 0; i < con.pause_times.size(); ++i) {
+    const uint64_t t = con.pause_times[i] - pressed;
+    const uint64_t lines = 1 + (t >= 400 ? 1 + (t - 400) / 50 : 0);
+    EXPECT_EQ(con.rows_at_pauses[i], filled.lines.line(static_cast<int>(lines)).substr(1, 76)) << t << " ms";
+  }
+}
+
+// A click held 0.3 s, over twenty passes, and released: one line, on the
+// left button on the track one page, on the right button one form.
+TEST_F(FormViewer, AShortClickActsOnce) {
+  templates({300, 100, 80, 305});
+  struct Case {
+    int col, row, buttons;
+    int form, top;
+  };
+  for (const Case& c : {Case{80, 24, 1, 0, 1}, Case{80, 20, 1, 0, 21}, Case{40, 12, 2, 1, 0}}) {
+    SCOPED_TRACE(c.row);
+    con.pause_times.clear();
+    for (int pass = 0; pass < 20; ++pass) con.push_mouse_cell(c.col, c.row, c.buttons);
+    con.push_mouse_cell(c.col, c.row, 0);
+    run();
+    ASSERT_GE(con.pause_times.size(), 20u);
+    EXPECT_LE(con.pause_times[19] - con.pause_times[0], 399u);
+    EXPECT_TRUE(shows(c.form, c.top));
+  }
+}
+
+// F2 or ? in the viewer, and in its menu mode: their help windows; closed
+// again, the form is where it was and the keys after it scroll on.
+TEST_F(FormViewer, HelpWindowsOfTheViewerAndItsMenuModeCloseAsTheyWere) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    const char* title;
+    const char* line;
+  } cases[] = {
+      {"viewer, F2", {kPageDown, screen::kKeyF2}, " Help: the forms ", "Home, End       the top of the form, its last screenful"},
+      {"viewer, ?", {'?'}, " Help: the forms ", "F1              print the form shown"},
+      {"menu mode, ?", {kMenu, kRight, '?'}, " Help: menu mode (the tabs) ", "M               Main: back to the main menu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int code : c.keys) con.push_code(code);
+    run();
+    EXPECT_TRUE(exhausted);
+    const std::string shown = ::fiscora::testing::screen_rows(con);
+    EXPECT_NE(shown.find(c.title), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.line), std::string::npos) << shown;
+  }
+  struct Closing {
+    std::vector<int> plain;
+    std::vector<int> with_help;
+  } closings[] = {
+      {{kPageDown, kDown}, {kPageDown, screen::kKeyF2, kEscape, kDown}},
+      {{kDown, kMenu, kRight}, {kDown, kMenu, '?', screen::kKeyF2, kRight}},
+  };
+  for (const Closing& c : closings) {
+    for (int code : c.plain) con.push_code(code);
+    run();
+    const auto expected = ::fiscora::testing::screen_state(con);
+    for (int code : c.with_help) con.push_code(code);
+    run();
+    EXPECT_TRUE(::fiscora::testing::screen_state(con) == expected) << ::fiscora::testing::screen_rows(con);
+  }
 }
 
 TEST_F(FormViewer, PrintingWaitsOnlyForThePrinterPauses) {

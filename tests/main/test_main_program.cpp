@@ -132,6 +132,34 @@ TEST_F(MainProgramTest, MainScreenTitleFrameBoxAndMenu) {
   EXPECT_EQ(con.screen().at(11, 32).ch, 'I');
 }
 
+// F2 or ? at the main menu: the help window over the menu, and the menu
+// as it was once it is closed (the item moved to stays current).
+TEST_F(MainProgramTest, TheMainMenuHelpOpensOnF2OrQuestionMarkAndClosesAsItWas) {
+  const auto screen_after = [](std::initializer_list<int> codes) {
+    platform::MemoryConsole console;
+    console.push_mouse_cell(1, 1, 0);
+    console.set_idle_limit(3);
+    auto run_program_on = std::make_unique<Program>(console);
+    for (int code : codes) console.push_code(code);
+    try {
+      run_program(*run_program_on);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    return std::make_pair(fiscora::testing::screen_state(console), fiscora::testing::screen_rows(console));
+  };
+  for (int key : {316, static_cast<int>('?')}) {
+    SCOPED_TRACE(key);
+    const std::string shown = screen_after({336, key}).second;
+    EXPECT_NE(shown.find(" Help: the main menu "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("P I C D T F Q   choose an item by its letter in parentheses"), std::string::npos);
+    EXPECT_NE(shown.find("<Esc> or <F2> closes this window"), std::string::npos);
+  }
+  const auto plain = screen_after({336});
+  EXPECT_TRUE(screen_after({336, 316, 27}).first == plain.first);
+  EXPECT_TRUE(screen_after({336, '?', 316}).first == plain.first);
+  EXPECT_EQ(plain.second.find(" Help: "), std::string::npos);
+}
+
 TEST_F(MainProgramTest, QuitAtTheFirstMenuUnpacksNothingAsksNothingAndRestores) {
   touch(dir / "keep.tmp");
   install_package("echo ran >> ran.txt\n");
@@ -348,6 +376,24 @@ TEST_F(MainProgramTest, ReadingAFileAtStartThenQuitSavesUnderTheSameNameWhenNoNe
   EXPECT_NE(text.find("  0  0  3 123-45-6789"), std::string::npos) << text;
   EXPECT_NE(con.text_at(24, 1, 80).find("Saving data"), std::string::npos) << con.text_at(24, 1, 80);
   EXPECT_EQ(std::string(program->results.taxpayer_ssn.data()), "123-45-6789");
+}
+
+// A return named on the command line: no question, the file is read at
+// the first choice, and Quit offers to save under a different name.
+TEST_F(MainProgramTest, ANamedFileIsReadAtTheFirstChoiceWithoutTheQuestion) {
+  install_package(package_with_definitions());
+  touch(dir / "mine.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n  0  0  3 123-45-6789\r\n^\r\n");
+  program->main.named_file = "mine";
+  con.push_code('p');
+  leave_editor_at(5000);
+  con.push_code_at(5000, 'q');
+  run();
+  EXPECT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "Ann");
+  EXPECT_EQ(program->main.existing_file_answer, 'y');
+  EXPECT_STREQ(program->return_file.file_name.data(), "mine.dat");
+  EXPECT_TRUE(fs::exists(dir / "mine.bak"));
+  EXPECT_EQ(std::string(program->results.taxpayer_ssn.data()), "123-45-6789");
+  EXPECT_NE(con.text_at(24, 1, 80).find("under a different file name?"), std::string::npos) << con.text_at(24, 1, 80);
 }
 
 TEST_F(MainProgramTest, DecliningBothQuestionsSavesNothing) {

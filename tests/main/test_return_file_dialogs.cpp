@@ -191,6 +191,64 @@ TEST_F(ReturnFile, ReadErrorDialogForEveryNameThatCannotBeRead) {
   }
 }
 
+// A name from the command line is read without the prompt; ".dat" is added
+// only to a name without an extension, and the backup takes the place of
+// the extension.
+TEST_F(ReturnFile, NamedFileIsReadWithoutAskingAndKeepsItsOwnExtension) {
+  std::filesystem::create_directory("sub.d");
+  struct Case {
+    const char* named;
+    const char* file;    // the file read, and the current name afterwards
+    const char* backup;  // "" for none
+  } cases[] = {
+      {"ret", "ret.dat", "ret.bak"},
+      {"ret.dat", "ret.dat", "ret.bak"},
+      {"ret.txt", "ret.txt", "ret.bak"},
+      {"r.x", "r.x", "r.bak"},
+      {"sub.d/ret", "sub.d/ret.dat", "sub.d/ret.bak"},
+      {"old.bak", "old.bak", ""},  // never the backup over the file being read
+      {".ret", ".ret.dat", ".ret.bak"},  // a leading dot is no extension
+      {"sub.d/.ret", "sub.d/.ret.dat", "sub.d/.ret.bak"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    write_bytes(c.file, kFileText);
+    MemoryConsole quiet;  // no keys at all: nothing may be asked
+    screen::Toolkit qtk{quiet};
+    screen::set_standard_window(qtk);
+    FieldStore fresh;
+    define_page(fresh, 0, 0, {10, 10});
+    char a = 'y';
+    EXPECT_EQ(read_return_data_file(qtk, fresh, state, a, c.named), 0);
+    EXPECT_EQ(a, 'y');
+    EXPECT_STREQ(state.file_name.data(), c.file);
+    EXPECT_EQ(value_view(fresh, 0, 0, 0, 0, 0), "Ann");
+    if (c.backup[0] != '\0') {
+      EXPECT_EQ(file_bytes(c.backup), "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
+      std::filesystem::remove(c.backup);
+    }
+    EXPECT_EQ(file_bytes(c.file), kFileText);
+    std::filesystem::remove(c.file);
+  }
+}
+
+TEST_F(ReturnFile, NamedFileThatCannotBeReadGivesTheDialogThenThePrompt) {
+  write_bytes("ret.dat", kFileText);
+  keys.type("a");  // try again: now the name is asked for
+  keys.type("ret\r");
+  EXPECT_EQ(read_return_data_file(tk, store, state, answer, "nosuch"), 0);
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
+
+  MemoryConsole proceed;
+  screen::Toolkit ptk{proceed};
+  screen::set_standard_window(ptk);
+  Keys(proceed).type("\r");
+  char a = 'y';
+  EXPECT_EQ(read_return_data_file(ptk, store, state, a, "nosuch.dat"), -1);
+  EXPECT_EQ(a, 'n');
+  EXPECT_FALSE(std::filesystem::exists("nosuch.bak"));
+}
+
 TEST_F(ReturnFile, NameOf31CharactersStillFits) {
   const std::string name(31, 'n');
   write_bytes(name + ".dat", kFileText);

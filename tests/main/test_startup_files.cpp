@@ -119,6 +119,7 @@ struct Answer {
   int status;
   std::string out;
   std::string err;
+  std::string file;
 };
 
 Answer answer(std::initializer_list<const char*> args) {
@@ -131,7 +132,7 @@ Answer answer(std::initializer_list<const char*> args) {
   std::FILE* out = open_memstream(&out_text, &out_size);
   std::FILE* err = open_memstream(&err_text, &err_size);
   Answer a;
-  a.status = answer_command_line(static_cast<int>(argv.size()), argv.data(), out, err);
+  a.status = answer_command_line(static_cast<int>(argv.size()), argv.data(), out, err, a.file);
   std::fclose(out);
   std::fclose(err);
   a.out.assign(out_text, out_size);
@@ -141,21 +142,37 @@ Answer answer(std::initializer_list<const char*> args) {
   return a;
 }
 
-TEST(CommandLine, HelpAndVersionOnStandardOutputOtherwiseUsageError) {
+TEST(CommandLine, HelpAndVersionOnStandardOutputAFileToReadOtherwiseUsageError) {
   const Answer none = answer({});
   EXPECT_EQ(none.status, -1);
-  EXPECT_EQ(none.out + none.err, "");
+  EXPECT_EQ(none.out + none.err + none.file, "");
 
-  const Answer version = answer({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("fiscora (FISCORA 92) ") + FISCORA_VERSION + "\n");
-  EXPECT_EQ(version.err, "");
+  for (const char* version : {"--version", "-V"}) {
+    const Answer a = answer({version});
+    EXPECT_EQ(a.status, 0) << version;
+    EXPECT_EQ(a.out, std::string("fiscora (FISCORA 92) ") + FISCORA_VERSION + "\n");
+    EXPECT_EQ(a.err, "");
+  }
 
   for (const char* help : {"--help", "-h"}) {
     const Answer a = answer({help});
     EXPECT_EQ(a.status, 0) << help;
-    EXPECT_EQ(a.out.rfind("usage: fiscora ", 0), 0u) << a.out;
+    EXPECT_EQ(a.out.rfind("usage: fiscora [FILE] ", 0), 0u) << a.out;
+    EXPECT_NE(a.out.find("(also -V)"), std::string::npos) << a.out;
     EXPECT_EQ(a.err, "");
+  }
+
+  struct Named {
+    std::initializer_list<const char*> args;
+    const char* file;
+  };
+  const Named named[] = {{{"mine.dat"}, "mine.dat"}, {{"mine"}, "mine"}, {{"--", "-odd"}, "-odd"},
+                         {{"--", "--help"}, "--help"}};
+  for (const Named& n : named) {
+    const Answer a = answer(n.args);
+    EXPECT_EQ(a.status, -1) << n.file;
+    EXPECT_EQ(a.file, n.file);
+    EXPECT_EQ(a.out + a.err, "");
   }
 
   struct Bad {
@@ -163,13 +180,17 @@ TEST(CommandLine, HelpAndVersionOnStandardOutputOtherwiseUsageError) {
     const char* reason;
   };
   const Bad bad[] = {{{"--colour"}, "unknown option --colour"},
-                     {{"mine.dat"}, "unexpected argument mine.dat"},
+                     {{"a.dat", "b.dat"}, "unexpected argument b.dat"},
                      {{"--version", "--help"}, "unknown option --version"},
-                     {{"-"}, "unknown option -"}};
+                     {{"-V", "x"}, "unknown option -V"},
+                     {{"-"}, "unknown option -"},
+                     {{"--"}, "a file name must follow --"},
+                     {{""}, "empty file name \"\""}};
   for (const Bad& b : bad) {
     const Answer a = answer(b.args);
     EXPECT_EQ(a.status, 2) << b.reason;
     EXPECT_EQ(a.out, "");
+    EXPECT_EQ(a.file, "");
     EXPECT_NE(a.err.find(std::string("fiscora: ") + b.reason + "\nusage: fiscora "), std::string::npos) << a.err;
   }
 }
