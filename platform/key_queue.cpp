@@ -1,5 +1,7 @@
 #include "platform/key_queue.h"
 
+#include <cstddef>
+
 namespace fiscora::platform {
 
 bool KeyQueue::key_waiting() const {
@@ -57,6 +59,16 @@ void KeyQueue::discard(bool keep_pushed_back) {
   items_.clear();
   pending_scan_.reset();
   if (!keep_pushed_back) pushed_back_.reset();
+}
+
+bool KeyQueue::take_through_escape() {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.menu_key || item.key.ch != 27 || item.key.shift != 0) continue;
+    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return true;
+  }
+  return false;
 }
 
 KeyPress keypress_for_code(int code) {

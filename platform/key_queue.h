@@ -26,6 +26,9 @@ class KeyQueue {
   std::optional<int> read_char();
   void push_back_char(int ch) { pushed_back_ = ch & 0xFF; }
   void discard(bool keep_pushed_back);
+  // Takes the keys up to and including the first Escape; false, and
+  // nothing taken, when no Escape is waiting.
+  bool take_through_escape();
   bool empty() const { return items_.empty() && !pushed_back_ && !pending_scan_; }
   size_t size() const { return items_.size(); }
 

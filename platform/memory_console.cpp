@@ -175,12 +175,17 @@ PrintOutcome MemoryConsole::printer_end_job() {
   job_names_.back() = std::move(next_name_);
   next_name_ = {};
   PrintOutcome outcome;
-  if (!job_failure_.empty()) {
+  if (cancel_next_) {
+    cancel_next_ = false;
+    outcome.failed = true;
+    outcome.cancelled = true;
+  } else if (!job_failure_.empty()) {
     outcome.failed = true;
     outcome.reason = std::move(job_failure_);
     job_failure_.clear();
   } else {
     outcome.file = job_file_;
+    outcome.printed_to = job_file_.empty() ? job_sent_to_ : PrintedTo::kFile;
   }
   return outcome;
 }

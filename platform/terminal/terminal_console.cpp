@@ -193,6 +193,7 @@ void drain_wake_pipe() {
 }  // namespace
 
 TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environment()) {
+  printer_.set_watch([this](int ms) { return watch_print_job(ms); });
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   clock_start_ns_ = static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
@@ -526,6 +527,7 @@ void TerminalConsole::take_mouse_report(const InputEvent& event) {
   if (!mouse_state_for_report(event.mouse_col, event.mouse_row, event.mouse_buttons, shown_rows_, mouse_min_y_,
                               mouse_max_y_, mouse_latest_, state))
     return;
+  if ((state.buttons & 2) != 0 && (mouse_latest_.buttons & 2) == 0) ++right_presses_;
   mouse_queue_.push(state);
   mouse_latest_ = state;
 }
@@ -584,6 +586,22 @@ bool TerminalConsole::pump_us(int64_t timeout_us) {
     deliver(events_);
   }
   return arrived;
+}
+
+PrinterDestination::Wait TerminalConsole::watch_print_job(int ms) {
+  using Wait = PrinterDestination::Wait;
+  if (g_stop_signal != 0 || terminating_ || unusable_) return Wait::kStop;
+  if (!active_) {
+    const timespec pause{0, static_cast<long>(ms) * 1000000L};
+    ::nanosleep(&pause, nullptr);
+    return Wait::kGoOn;
+  }
+  flush();
+  const uint64_t presses = right_presses_;
+  pump(ms);
+  if (g_stop_signal != 0) return Wait::kStop;
+  if (keys_.take_through_escape() || right_presses_ != presses) return Wait::kCancel;
+  return Wait::kGoOn;
 }
 
 void TerminalConsole::check_signals() {
