@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -122,6 +124,38 @@ uint64_t monotonic_ms() {
 }
 // How long one look at a stopping group waits.
 constexpr int kStopStepMs = 10;
+
+// True while a process of group `pgid` runs. Members that died but are not
+// reaped yet (orphans wait for whoever adopted them) do not count.
+bool group_runs(int pgid) {
+  if (::kill(-pgid, 0) != 0) return false;
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return true;
+  bool runs = false;
+  while (const dirent* entry = ::readdir(proc)) {
+    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+    const std::string path = std::string("/proc/") + entry->d_name + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char stat[512];
+    const ssize_t n = ::read(fd, stat, sizeof stat - 1);
+    ::close(fd);
+    if (n <= 0) continue;
+    stat[n] = '\0';
+    // "pid (name) state ppid pgrp ...": the fields after the name's ")".
+    const char* after = std::strrchr(stat, ')');
+    char state = 0;
+    int ppid = 0;
+    int pgrp = 0;
+    if (after != nullptr && std::sscanf(after + 1, " %c %d %d", &state, &ppid, &pgrp) == 3 && pgrp == pgid &&
+        state != 'Z' && state != 'X') {
+      runs = true;
+      break;
+    }
+  }
+  ::closedir(proc);
+  return runs;
+}
 }  // namespace
 
 int stop_child_group(int pid, int grace_ms, const std::function<bool(int)>& keep_waiting) {
@@ -130,9 +164,9 @@ int stop_child_group(int pid, int grace_ms, const std::function<bool(int)>& keep
   int status = -1;
   for (;;) {
     if (status < 0) status = poll_child(pid);
-    // The child is reaped; the group is gone when nothing of it is left
-    // (its id cannot be taken by another group while members remain).
-    if (status >= 0 && ::kill(-pid, 0) != 0) return status;
+    // The child is reaped; the group is gone when nothing of it runs any
+    // more (its id cannot be taken by another group while members remain).
+    if (status >= 0 && !group_runs(pid)) return status;
     if (monotonic_ms() >= deadline) break;
     if (!keep_waiting(kStopStepMs)) break;
   }

@@ -597,11 +597,26 @@ PrinterDestination::Wait TerminalConsole::watch_print_job(int ms) {
     return Wait::kGoOn;
   }
   flush();
-  const uint64_t presses = right_presses_;
   pump(ms);
   if (g_stop_signal != 0) return Wait::kStop;
-  if (keys_.take_through_escape() || right_presses_ != presses) return Wait::kCancel;
+  if (keys_.take_through_escape()) return Wait::kCancel;
+  if (right_presses_ != right_presses_before_job_) {
+    // The press that cancels is not a click of the screen after the job.
+    settle_mouse();
+    return Wait::kCancel;
+  }
   return Wait::kGoOn;
+}
+
+bool TerminalConsole::printer_write(const std::string& bytes) {
+  if (!printing_) right_presses_before_job_ = right_presses_;
+  printing_ = true;
+  return printer_.write(bytes);
+}
+
+PrintOutcome TerminalConsole::printer_end_job() {
+  printing_ = false;
+  return printer_.end_job();
 }
 
 void TerminalConsole::check_signals() {

@@ -62,8 +62,8 @@ class TerminalConsole : public Console {
   uint64_t now_ms() override;
   void pause_ms(int ms) override;
   uint8_t printer_status() override { return printer_.status(); }
-  bool printer_write(const std::string& bytes) override { return printer_.write(bytes); }
-  PrintOutcome printer_end_job() override { return printer_.end_job(); }
+  bool printer_write(const std::string& bytes) override;
+  PrintOutcome printer_end_job() override;
   std::string printer_problem() override { return printer_.problem(); }
   void printer_name_job(const PrintJobName& name) override { printer_.name_job(name); }
   bool printer_missing() override { return printer_.missing(); }
@@ -149,8 +149,10 @@ class TerminalConsole : public Console {
   int mouse_min_y_ = 0;
   int mouse_max_y_ = kScreenRows * 8 - 1;
   // Presses of the right button taken from the terminal, counted for the
-  // watch of a print job.
+  // watch of a print job: a press since the job's first line cancels it.
   uint64_t right_presses_ = 0;
+  bool printing_ = false;
+  uint64_t right_presses_before_job_ = 0;
 
   // Set by the wait of key_waiting(), cleared by any other look at the
   // input: the mouse read that follows need not poll again.

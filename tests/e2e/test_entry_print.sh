@@ -9,11 +9,12 @@ rm -f "$print_file"
 e2e_start "$1" 80 25 "FISCORA_PRINTER=$print_file"
 trap 'e2e_cleanup; rm -f "$print_file"' EXIT
 
-# wait_printed LINES: the file has LINES lines and the help line is back.
+# wait_printed LINES: the file has LINES lines and the message line says
+# where the job went.
 wait_printed() {
   for _ in $(seq 100); do
     if [ -f "$print_file" ] && [ "$(wc -l < "$print_file")" -eq "$1" ] &&
-      e2e_screen | grep -qF "<F1> to print"; then return 0; fi
+      e2e_screen | grep -qF " *** Printed to $print_file *** "; then return 0; fi
     sleep 0.05
   done
   e2e_fail "expected $1 printed lines, got $(wc -l < "$print_file" 2>/dev/null)"
@@ -88,10 +89,10 @@ e2e_wait_for "Do want to use an existing data file? (Y/N):"
 e2e_keys n
 e2e_wait_for "<F1> to print"
 e2e_keys F1
-e2e_wait_for "**** Printer not on line, press a key when ready ***"
+e2e_wait_for " Printer not on line: no such directory. Key when ready, Esc to cancel "
 e2e_keys a  # any other key checks again
 sleep 0.3
-e2e_wait_for "**** Printer not on line, press a key when ready ***"
+e2e_wait_for " Printer not on line: no such directory. Key when ready, Esc to cancel "
 e2e_keys Escape
 sleep 0.15
 e2e_wait_for "<F1> to print"

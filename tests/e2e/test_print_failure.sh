@@ -19,7 +19,7 @@ e2e_keys John Enter
 e2e_wait_for "<ARROWS>, <ENTER> next field, any other key edits, <F1> to print"
 before=$(e2e_screen)
 e2e_keys F1
-e2e_wait_for " *** Printing failed: lp: The printer or class does not exist. *** "
+e2e_wait_for " *** Print failed, status 1: lp: The printer or class does not exist. *** "
 after=$(e2e_screen)
 diff <(sed '24d' <<<"$before") <(sed '24d' <<<"$after") >/dev/null ||
   e2e_fail "rows other than the message row changed: $(diff <(sed '24d' <<<"$before") <(sed '24d' <<<"$after"))"
@@ -31,7 +31,7 @@ grep -qF "lp: The printer or class does not exist." "$log" || e2e_fail "the log 
 # The next key brings the help line back (and moves on to the next field).
 e2e_keys Right
 e2e_wait_for "<ARROWS>, <ENTER> next field, any other key edits, <F1> to print"
-e2e_screen | grep -qF "Printing failed" && e2e_fail "the failure stayed after a key"
+e2e_screen | grep -qF "Print failed" && e2e_fail "the failure stayed after a key"
 e2e_back_to_menu
 e2e_keys q
 e2e_wait_for "Do you want to save your data? (Y/N):"
@@ -40,7 +40,8 @@ e2e_wait_for "EXITED 0"
 ls "$logs"/fiscora-* >/dev/null 2>&1 && e2e_fail "the print log was left behind"
 
 # No printer at all (no FISCORA_PRINTER, no lp along PATH): the not-on-line
-# message comes with a line that says how to set one up.
+# message says so, and after Escape the message line alone says how to set
+# one up, until a key; the form is never written over.
 E2E_SOCKET="$E2E_SOCKET-none"
 e2e_launch 80 25 "PATH=/usr/bin/nonexistent:/bin/nonexistent"
 e2e_wait_for "Make a selection"
@@ -48,10 +49,15 @@ e2e_keys p
 e2e_wait_for "Do want to use an existing data file? (Y/N):"
 e2e_keys n
 e2e_wait_for "Your first name"
+before=$(e2e_screen)
 e2e_keys F1
-e2e_wait_for "Printer not on line, press a key when ready"
-e2e_line 23 | grep -qF "set FISCORA_PRINTER to a file name or to |command" || e2e_fail "row 23: $(e2e_line 23)"
+e2e_wait_for " Printer not on line: no lp installed. Key when ready, Esc to cancel "
 e2e_keys Escape
+e2e_wait_for " No lp: set FISCORA_PRINTER=FILE or |command "
+after=$(e2e_screen)
+diff <(sed '24d' <<<"$before") <(sed '24d' <<<"$after") >/dev/null ||
+  e2e_fail "the hint wrote over the page: $(diff <(sed '24d' <<<"$before") <(sed '24d' <<<"$after"))"
+e2e_keys x
 e2e_wait_for "<F1> to print"
 e2e_screen | grep -qF "FISCORA_PRINTER" && e2e_fail "the set-up line stayed"
 echo "print failure: ok"
