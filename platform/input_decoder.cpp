@@ -321,10 +321,32 @@ void InputDecoder::feed(std::string_view bytes, uint64_t now_ms, std::vector<Inp
   }
 }
 
+bool InputDecoder::holds_sequence() const {
+  if (buffer_.size() < 3 || static_cast<uint8_t>(buffer_[0]) != kEsc) return false;
+  if (buffer_[1] != '[' && buffer_[1] != 'O') return false;
+  // Parameter bytes only so far (a mouse report's "<0;10", a key's "1;5").
+  for (size_t i = 2; i < buffer_.size(); ++i)
+    if (!is_param_byte(static_cast<uint8_t>(buffer_[i]))) return false;
+  return true;
+}
+
+uint64_t InputDecoder::deadline_ms() const {
+  if (buffer_.empty() && skipping_sequence_) return skip_until_ms_;
+  return last_byte_ms_ + (holds_sequence() ? sequence_ms_ : escape_ms_);
+}
+
 void InputDecoder::flush_timeout(uint64_t now_ms, std::vector<InputEvent>& out) {
   if (now_ms < deadline_ms()) return;
+  // An unfinished sequence goes whole; what is still to come of it is
+  // skipped for a while, so that its bytes never read as typed keys.
+  const bool cut_sequence = holds_sequence();
   skipping_sequence_ = false;
   decode_buffer(true, out);
+  if (cut_sequence) {
+    // The rest is looked for as long again after the wait.
+    skipping_sequence_ = true;
+    skip_until_ms_ = last_byte_ms_ + 2 * sequence_ms_;
+  }
 }
 
 void InputDecoder::decode_buffer(bool timed_out, std::vector<InputEvent>& out) {
@@ -407,6 +429,7 @@ size_t InputDecoder::decode_csi(std::string_view s, bool timed_out, std::vector<
   if (j == n) {
     if (n >= kMaxSequence && !timed_out) {
       skipping_sequence_ = true;
+      skip_until_ms_ = last_byte_ms_ + sequence_ms_;
       return n;
     }
     return timed_out ? n : 0;

@@ -372,6 +372,57 @@ TEST(InputDecoderTest, SequenceSplitOverTime) {
   EXPECT_EQ(out, (std::vector<InputEvent>{K(116, 0, C), Mouse(4, 9, 1)}));
 }
 
+// Bytes fed at given times, then time left to run out.
+struct Burst {
+  const char* bytes;
+  uint64_t at_ms;
+};
+
+TEST(InputDecoderTest, AReportCutInTwoIsNeverTyped) {
+  const struct {
+    const char* label;
+    std::vector<Burst> bursts;
+    std::vector<InputEvent> events;
+  } cases[] = {
+      {"the rest in time", {{"\x1b[<0;10", 0}, {";10M", 300}}, {Mouse(10, 10, 1)}},
+      {"a key's rest in time", {{"\x1b[1;", 0}, {"5C", 200}}, {K(116, 0, C)}},
+      {"an SS3 key's rest in time", {{"\x1bO1;", 0}, {"2P", 200}}, {K(84, 0, S)}},
+      // Too late: the report is dropped whole, and what comes of it later
+      // is skipped; keys typed after it are keys again.
+      {"the rest too late", {{"\x1b[<0;10", 0}, {";10M", 600}, {"ab", 700}}, {K(30, 'a'), K(48, 'b')}},
+      {"the rest too late, then a key", {{"\x1b[<0;10", 0}, {";10Mx", 600}}, {K(45, 'x')}},
+      // Typing resumes long after a dropped report: nothing is skipped then.
+      {"digits much later", {{"\x1b[<0;10", 0}, {"12", 5000}}, {K(2, '1'), K(3, '2')}},
+      // A lone Escape still waits only its own short time.
+      {"Escape, then a late letter", {{"\x1b", 0}, {"[", 100}}, {K(1, 27), K(26, '[')}},
+  };
+  for (const auto& c : cases) {
+    InputDecoder d;
+    std::vector<InputEvent> out;
+    for (const Burst& b : c.bursts) {
+      d.flush_timeout(b.at_ms, out);
+      d.feed(b.bytes, b.at_ms, out);
+    }
+    d.flush_timeout(100000, out);
+    EXPECT_EQ(out, c.events) << c.label;
+    EXPECT_FALSE(d.pending()) << c.label;
+  }
+}
+
+TEST(InputDecoderTest, AnUnfinishedSequenceWaitsLongerThanAnEscape) {
+  InputDecoder d;
+  std::vector<InputEvent> out;
+  d.feed("\x1b", 100, out);
+  EXPECT_EQ(d.deadline_ms(), 125u);
+  d.feed("[<0;1", 110, out);
+  EXPECT_EQ(d.deadline_ms(), 610u);
+  d.flush_timeout(609, out);
+  EXPECT_TRUE(d.pending());
+  d.flush_timeout(610, out);
+  EXPECT_FALSE(d.pending());
+  EXPECT_TRUE(out.empty());
+}
+
 TEST(InputDecoderTest, OverlongSequenceLeavesNoStrayCharacters) {
   std::string flood = "\x1b[";
   for (int i = 0; i < 10000; ++i) flood += "1;";
