@@ -224,7 +224,7 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   if (!utf8_codeset()) decoder_.set_text_reader(read_locale_text);
 
   if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    error_ = std::strerror(errno);
+    error_ = "the terminal cannot be set up: " + system_words(errno);
     return;
   }
   // Handlers first: ncurses then leaves these signals to us.
@@ -232,10 +232,15 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   g_resized = 0;
   install_handlers();
 
+  errno = 0;
   curses_screen_ = newterm(nullptr, stdout, stdin);
+  const int curses_error = errno;
   if (curses_screen_ != nullptr) set_term(curses_screen_);
   if (curses_screen_ == nullptr || !has_capability("cup")) {
-    error_ = terminal_type_problem(std::getenv("TERM"), curses_screen_ != nullptr);
+    // Without a descriptor or memory the description cannot be read at
+    // all: the type is blamed only when it was read and is unknown.
+    const int shortage = curses_screen_ == nullptr ? resource_shortage(curses_error) : 0;
+    error_ = terminal_setup_problem(std::getenv("TERM"), curses_screen_ != nullptr, shortage);
     if (curses_screen_ != nullptr) {
       endwin();
       ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
