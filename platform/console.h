@@ -128,6 +128,11 @@ class Console {
   // Drops every key waiting in the keyboard (the pushed-back one included
   // unless keep_pushed_back is set).
   virtual void discard_input(bool keep_pushed_back) = 0;
+  // When the key last read (by read_key or read_char, or pushed back after
+  // it) ends the keys typed for a character code page 437 lacks: true, with
+  // the letters it was kept as in `stand_in` ("" when it could not be kept
+  // and the key is one that nothing acts on).
+  virtual bool last_key_stood_in(std::string& stand_in) { (void)stand_in; return false; }
 
   // --- mouse driver --------------------------------------------------------
   // Reset: the number of buttons, or 0 when there is no mouse.

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "platform/cp437.h"
+#include "platform/transliteration.h"
 
 namespace fiscora::platform {
 namespace {
@@ -404,7 +405,18 @@ size_t InputDecoder::decode_one(std::string_view s, bool timed_out, std::vector<
     // Characters that would read as control keys (the glyphs of bytes
     // 1..31) are not typed text.
     const std::optional<uint8_t> byte = unicode_to_cp437(r.code_point);
-    if (byte && *byte >= 0x20) push_key(out, KeyPress{0, *byte, 0});
+    if (byte && *byte >= 0x20) {
+      push_key(out, KeyPress{0, *byte, 0});
+    } else {
+      // Kept as its nearest letters, or refused; either way it is said.
+      const std::string_view text = byte ? std::string_view() : stand_in_text(r.code_point);
+      if (text.empty()) push_key(out, KeyPress{});
+      for (const char c : text) push_key(out, KeyPress{0, static_cast<uint8_t>(c), 0});
+      InputEvent notice;
+      notice.kind = InputEvent::Kind::kStandIn;
+      notice.stand_in = std::string(text);
+      out.push_back(std::move(notice));
+    }
   }
   return r.length;
 }

@@ -14,13 +14,18 @@
 namespace fiscora::platform {
 
 struct InputEvent {
-  enum class Kind { kKey, kMenuKey, kMouse, kWheel };
+  // kStandIn follows the keys typed for a character code page 437 lacks:
+  // `stand_in` is what they spell, or "" when the character has no stand-in
+  // (it then follows a key press with neither scan code nor character,
+  // which nothing acts on).
+  enum class Kind { kKey, kMenuKey, kMouse, kWheel, kStandIn };
   Kind kind = Kind::kKey;
   KeyPress key{};     // kKey
   int mouse_col = 0;  // kMouse: 1-based cell
   int mouse_row = 0;
   int mouse_buttons = 0;  // held after this report: bit 0 left, bit 1 right, bit 2 middle
   int wheel = 0;          // kWheel: -1 one notch up (away from the user), +1 down
+  std::string stand_in;   // kStandIn
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 

@@ -159,6 +159,12 @@ int MemoryConsole::mouse_wheel() {
   return notches;
 }
 
+void MemoryConsole::type_stand_in(const std::string& stand_in) {
+  if (stand_in.empty()) keys_.push(KeyPress{});
+  for (const char c : stand_in) keys_.push(KeyPress{0, static_cast<uint8_t>(c), 0});
+  keys_.note_stand_in(stand_in);
+}
+
 bool MemoryConsole::printer_write(const std::string& bytes) {
   if (!job_open_) {
     jobs_.emplace_back();

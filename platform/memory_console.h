@@ -27,6 +27,9 @@ class MemoryConsole : public Console {
   // A key code as the program knows it (552 is a menu-key press).
   void push_code(int code);
   void push_key(KeyPress key) { keys_.push(key); }
+  // Keys as the terminal gives them for a typed character that code page
+  // 437 lacks: its stand-in's letters, or ("" ) a key nothing acts on.
+  void type_stand_in(const std::string& stand_in);
   // Each byte as a character key.
   void type(const std::string& text);
   // Keys that arrive at a later time of the clock, so that a discard of
@@ -89,6 +92,7 @@ class MemoryConsole : public Console {
   int read_char() override;
   void push_back_char(int ch) override { keys_.push_back_char(ch); }
   void discard_input(bool keep_pushed_back) override;
+  bool last_key_stood_in(std::string& stand_in) override { return keys_.last_stood_in(stand_in); }
   int mouse_reset() override;
   void mouse_show() override;
   void mouse_hide() override;

@@ -516,6 +516,7 @@ void TerminalConsole::deliver(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::kMenuKey:
         if (keys_.size() < kMaxQueuedKeys) keys_.push_menu_key();
         break;
+      case InputEvent::Kind::kStandIn: keys_.note_stand_in(event.stand_in); break;
       case InputEvent::Kind::kMouse: take_mouse_report(event); break;
       case InputEvent::Kind::kWheel:
         if (mouse_present_ && event.mouse_col >= 1 && event.mouse_col <= kScreenCols && event.mouse_row >= 1 &&

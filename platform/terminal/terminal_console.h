@@ -53,6 +53,7 @@ class TerminalConsole : public Console {
   int read_char() override;
   void push_back_char(int ch) override { keys_.push_back_char(ch); }
   void discard_input(bool keep_pushed_back) override;
+  bool last_key_stood_in(std::string& stand_in) override { return keys_.last_stood_in(stand_in); }
   int mouse_reset() override;
   void mouse_show() override;
   void mouse_hide() override;
