@@ -102,4 +102,24 @@ e2e_keys q
 e2e_wait_for "Do you want to save your data? (Y/N):"
 e2e_keys n
 e2e_wait_for "EXITED 0"
+# A print command is a shell line: an assignment in front works, and the
+# message says where the job went.
+e2e_tmux kill-server >/dev/null 2>&1 || true
+E2E_SOCKET="$E2E_SOCKET-shell"
+rm -f "$print_file"
+e2e_launch 80 25 "FISCORA_PRINTER=|LANG=C cat >$print_file"
+e2e_wait_for "Make a selection"
+e2e_keys p
+e2e_wait_for "Do want to use an existing data file? (Y/N):"
+e2e_keys n
+e2e_wait_for "<F1> to print"
+e2e_keys F1
+e2e_wait_for " *** Sent to the print command *** "
+[ "$(wc -l < "$print_file")" -eq 16 ] || e2e_fail "the command got $(wc -l < "$print_file") lines"
+grep -qF "Form 1040  U.S. Individual Income Tax Return 1992 - Label" "$print_file" || e2e_fail "the page did not arrive"
+e2e_back_to_menu
+e2e_keys q
+e2e_wait_for "Do you want to save your data? (Y/N):"
+e2e_keys n
+e2e_wait_for "EXITED 0"
 echo "entry print: ok"

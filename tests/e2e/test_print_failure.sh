@@ -42,6 +42,7 @@ ls "$logs"/fiscora-* >/dev/null 2>&1 && e2e_fail "the print log was left behind"
 # No printer at all (no FISCORA_PRINTER, no lp along PATH): the not-on-line
 # message says so, and after Escape the message line alone says how to set
 # one up, until a key; the form is never written over.
+e2e_tmux kill-server >/dev/null 2>&1 || true
 E2E_SOCKET="$E2E_SOCKET-none"
 e2e_launch 80 25 "PATH=/usr/bin/nonexistent:/bin/nonexistent"
 e2e_wait_for "Make a selection"
