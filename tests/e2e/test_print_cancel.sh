@@ -28,11 +28,7 @@ last_job() {
   e2e_fail "print command $1 did not start"
 }
 
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys n
-e2e_wait_for "Your first name"
+e2e_new_return
 e2e_keys John Enter
 e2e_wait_for "<F1> to print"
 

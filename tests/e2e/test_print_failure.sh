@@ -10,11 +10,7 @@ command='cat >/dev/null; echo "request id is office-12 (1 file(s))"; echo "lp: T
 e2e_start "$1" 80 25 "FISCORA_PRINTER=|$command" "TMPDIR=$logs"
 trap 'e2e_cleanup; rm -rf "$logs"' EXIT
 
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys n
-e2e_wait_for "Your first name"
+e2e_new_return
 e2e_keys John Enter
 e2e_wait_for "<ARROWS>, <ENTER> next field, any other key edits, <F1> to print"
 before=$(e2e_screen)
@@ -45,11 +41,7 @@ ls "$logs"/fiscora-* >/dev/null 2>&1 && e2e_fail "the print log was left behind"
 e2e_tmux kill-server >/dev/null 2>&1 || true
 E2E_SOCKET="$E2E_SOCKET-none"
 e2e_launch 80 25 "PATH=/usr/bin/nonexistent:/bin/nonexistent"
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys n
-e2e_wait_for "Your first name"
+e2e_new_return
 before=$(e2e_screen)
 e2e_keys F1
 e2e_wait_for " Printer not on line: no lp installed. Key when ready, Esc to cancel "

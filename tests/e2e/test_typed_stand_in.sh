@@ -6,12 +6,7 @@
 source "$(dirname "$0")/tmux_session.sh"
 e2e_start "$1" 80 25
 
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys n
-e2e_wait_for "Your first name"
-e2e_wait_for "<F1> to print"
+e2e_new_return
 e2e_tmux send-keys -t e2e -l "ŁUKASZ"
 e2e_wait_for " That character is kept as L "
 e2e_wait_for "LUKASZ"
