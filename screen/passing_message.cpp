@@ -42,7 +42,7 @@ void show_until_key(Toolkit& tk, std::string_view text, std::string_view then_te
   m.outlives_typing = false;
   m.until_ms = timeout_ms > 0 ? tk.console.now_ms() + static_cast<uint64_t>(timeout_ms) : 0;
   m.then.fill('\0');
-  std::memcpy(m.then.data(), then_text.data(), std::min(then_text.size(), m.then.size() - 1));
+  if (!then_text.empty()) std::memcpy(m.then.data(), then_text.data(), std::min(then_text.size(), m.then.size() - 1));
   on_message_line(tk, [&] {
     clear_line(tk, kMessageRow, kMessageLineWidth);
     message_line(tk, kMessageRow, text.substr(0, std::min<size_t>(text.size(), 76)));

@@ -8,7 +8,7 @@ export LC_ALL=C.UTF-8
 logs=$(mktemp -d /tmp/fiscora-e2e-logs.XXXXXX)
 command='cat >/dev/null; echo "request id is office-12 (1 file(s))"; echo "lp: The printer or class does not exist." >&2; exit 1'
 e2e_start "$1" 80 25 "FISCORA_PRINTER=|$command" "TMPDIR=$logs"
-trap 'e2e_cleanup; rm -rf "$logs"' EXIT
+trap 'e2e_cleanup; chmod -R u+w "$logs" 2>/dev/null || true; rm -rf "$logs"' EXIT
 
 e2e_new_return
 e2e_keys John Enter
@@ -53,4 +53,19 @@ diff <(sed '24d' <<<"$before") <(sed '24d' <<<"$after") >/dev/null ||
 e2e_keys x
 e2e_wait_for "<F1> to print"
 e2e_screen | grep -qF "FISCORA_PRINTER" && e2e_fail "the set-up line stayed"
+# A directory this user may not write (only an ordinary user can be kept
+# out): the message names that reason.
+if [ "$(id -u)" != 0 ]; then
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  E2E_SOCKET="$E2E_SOCKET-denied"
+  mkdir "$logs/shut"
+  chmod 555 "$logs/shut"
+  e2e_launch 80 25 "FISCORA_PRINTER=$logs/shut/out.txt"
+  e2e_new_return
+  e2e_keys F1
+  e2e_wait_for " Printer not on line: permission denied. Key when ready, Esc to cancel "
+  e2e_keys Escape
+  e2e_wait_for "<F1> to print"
+  e2e_quit_unsaved
+fi
 echo "print failure: ok"

@@ -159,7 +159,10 @@ TEST_F(PrinterDestinationTest, CommandOutputGoesToTheLogAndFailuresAreReported) 
       {"cat >/dev/null; printf 'caf\\303\\251 \\342\\202\\254\\tx\\n' >&2; exit 2", true, 2, "caf\x82 ? x",
        "caf\u00e9 \u20ac\tx\n"},
       {"cat >/dev/null; kill -9 $$", true, 128 + 9, "", ""},
-      {"no-such-printer-program-here", true, 127, "/bin/sh: 1: no-such-printer-program-here: not found",
+      // (A PATH of its own: a directory along the caller's that this user
+      // may not search would make it "Permission denied".)
+      {"PATH=/usr/bin:/bin no-such-printer-program-here", true, 127,
+       "/bin/sh: 1: no-such-printer-program-here: not found",
        "/bin/sh: 1: no-such-printer-program-here: not found\n"},
   };
   for (const Case& c : cases) {
