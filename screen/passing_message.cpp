@@ -60,6 +60,8 @@ void show_over_until_key(Toolkit& tk, std::string_view text) {
   const std::array<char, 80> then = m.then;
   show_until_key(tk, text, had_then ? std::string_view(then.data()) : std::string_view());
   m.restore_covered = !had_then;
+  const platform::Cell* row = tk.screen().row_cells(kMessageScreenRow);
+  std::copy(row, row + platform::kScreenCols, m.drawn.begin());
 }
 
 namespace {
@@ -81,9 +83,11 @@ void end_passing_message(Toolkit& tk) {
   if (!m.active) return;
   m.active = false;
   if (m.restore_covered) {
+    m.restore_covered = false;
+    const platform::Cell* row = tk.screen().row_cells(kMessageScreenRow);
+    if (!std::equal(m.drawn.begin(), m.drawn.end(), row)) return;
     for (int c = 1; c <= platform::kScreenCols; ++c)
       tk.screen().set_cell(kMessageScreenRow, c, m.covered[static_cast<size_t>(c - 1)]);
-    m.restore_covered = false;
     return;
   }
   on_message_line(tk, [&] {

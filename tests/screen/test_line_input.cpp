@@ -49,6 +49,15 @@ TEST_F(LineInputTest, ACharacterKeptAsItsStandInIsSaidWhileTheInputLasts) {
   EXPECT_EQ(line_input(tk, "", 10, 5, 30, false), std::string("z"));
   EXPECT_EQ(con.text_at(24, 1, 80), help_row);
   EXPECT_FALSE(tk.passing.active);
+
+  // A line drawn anew meanwhile (a question) is never covered by the old one.
+  con.type_stand_in("N");
+  EXPECT_THROW(line_input(tk, "", 10, 5, 30, false), platform::ScriptExhausted);
+  set_standard_window(tk);
+  message_line(tk, kMessageRow, " Do you need another form? (Y/N):  ");
+  const std::string question_row = con.text_at(24, 1, 80);
+  end_passing_message(tk);
+  EXPECT_EQ(con.text_at(24, 1, 80), question_row);
 }
 
 TEST_F(LineInputTest, TypedTextWithBackspaceAndEnter) {
