@@ -97,13 +97,13 @@ int input_check(screen::Toolkit& tk, FieldInputResults& results, FieldPlace plac
 }
 
 int input_amount(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& format, FieldPlace place,
-                 int length) {
+                 int length, bool negatives_taken) {
   place.width = std::min(place.width, kAmountInputChars);
   for (;;) {
     const std::string_view text = read_line(tk, place);
     if (!text.empty() && text[0] == kEscape) return -1;
     if (accept_typed_text(results, format, "amount", text, length)) break;
-    refuse(tk, kRefusedAmount);
+    refuse(tk, negatives_taken ? kRefusedSignedAmount : kRefusedAmount);
   }
   const std::string_view accepted(results.amount.data());
   // Every column an amount shown before may have used, from two left of
@@ -165,7 +165,7 @@ const char* accepted_text(const FieldInputResults& results, std::string_view typ
 }
 
 int field_input(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& format, std::string_view type,
-                int row, int col, int length) {
+                int row, int col, int length, bool negatives_taken) {
   tk.drawing.current_text_colour = 1;
   length = std::max(length, 0);
   const FieldPlace place{row, col, length};
@@ -177,7 +177,7 @@ int field_input(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& f
   } else if (type == "check") {
     result = input_check(tk, results, place);
   } else if (type == "amount") {
-    result = input_amount(tk, results, format, place, length);
+    result = input_amount(tk, results, format, place, length, negatives_taken);
   } else {
     result = input_alpha(tk, results, place);
   }

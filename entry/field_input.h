@@ -24,8 +24,10 @@ inline constexpr double kAmountLimit = 1000000.0;
 inline constexpr int kAmountInputChars = 15;
 
 // Why an entry was refused, shown on the message line until the next key.
-inline constexpr const char* kRefusedAmount =
-    " An amount is digits with one point and a minus sign, less than 1,000,000 ";
+inline constexpr const char* kRefusedAmount = " An amount is digits with at most one point, below 1,000,000 ";
+// The same where the field takes negative amounts.
+inline constexpr const char* kRefusedSignedAmount =
+    " Digits, at most one point, below 1,000,000; a minus in front is allowed ";
 inline constexpr const char* kRefusedNegative = " Negative amounts are not taken here ";
 inline constexpr const char* kRefusedCheck = " Type X or leave the box empty ";
 inline constexpr const char* kRefusedNumber = " Only digits are taken here ";
@@ -59,9 +61,10 @@ bool accept_typed_text(FieldInputResults& results, AmountFormat& format, std::st
 // -1 when the user pressed Escape. Characters the type does not admit,
 // amounts of 1,000,000 or more and amounts whose display form is longer
 // than the field make the input start over, with the reason shown on the
-// message line until the next key. Keys typed before and during
-// the call are all taken as part of the entry. Runs in colour 1 on 7.
+// message line until the next key (for an amount, with `negatives_taken`,
+// saying that a minus sign is allowed). Keys typed before and during the
+// call are all taken as part of the entry. Runs in colour 1 on 7.
 int field_input(screen::Toolkit& tk, FieldInputResults& results, AmountFormat& format, std::string_view type,
-                int row, int col, int length);
+                int row, int col, int length, bool negatives_taken = false);
 
 }  // namespace fiscora::entry

@@ -190,11 +190,10 @@ class Editor {
     const int col = kWindowLeft + kPageLeft - 1 + values.col(f);
     int result;
     if (typing_ != nullptr) *typing_ = FieldBeingTyped{true, section_, values.page, values.person, values.copy, f};
+    const bool negatives = accepts_negative_amounts(section_, values.page, f);
     for (;;) {
-      result = field_input(tk_, input_results_, amount_format_, name, row, col, values.length(f));
-      if (result != 0 || type != store::kAmount || accepts_negative_amounts(section_, values.page, f) ||
-          amount_format_.last_amount >= 0)
-        break;
+      result = field_input(tk_, input_results_, amount_format_, name, row, col, values.length(f), negatives);
+      if (result != 0 || type != store::kAmount || negatives || amount_format_.last_amount >= 0) break;
       screen::show_until_key(tk_, kRefusedNegative, kHelpLine);
     }
     if (typing_ != nullptr) typing_->active = false;

@@ -50,16 +50,26 @@ inline constexpr uint8_t kPrinterSelected = 0x10;
 inline constexpr uint8_t kPrinterOutOfPaper = 0x20;
 inline constexpr uint8_t kPrinterNotBusy = 0x80;
 
+// Where a print job that did not fail went.
+enum class PrintedTo { kUnknown, kFile, kLp, kCommand };
+
 // How a print job ended.
 struct PrintOutcome {
   bool failed = false;
-  // Why, when it failed: the first line the command wrote to its standard
-  // error, or its exit status, or why it could not be started. Code page
-  // 437 text, printable characters only.
+  // The user cancelled the job while the print command ran; it counts as
+  // failed, with no reason.
+  bool cancelled = false;
+  // Why, when it failed: the last line the command wrote to its standard
+  // error, or why it could not be started. Code page 437 text, printable
+  // characters only.
   std::string reason;
-  // The file the job was written to, for destinations that make a file of
-  // each job (PDF); empty for the others.
+  // A print command's exit status when it failed with one (128 plus the
+  // signal that ended it), else -1.
+  int exit_status = -1;
+  // The file the job was written to (a file that collects the jobs, or the
+  // PDF made of it); empty for the others.
   std::string file;
+  PrintedTo printed_to = PrintedTo::kUnknown;
 };
 
 // What a print job is, for destinations that keep a name with it (the
@@ -118,6 +128,11 @@ class Console {
   // Drops every key waiting in the keyboard (the pushed-back one included
   // unless keep_pushed_back is set).
   virtual void discard_input(bool keep_pushed_back) = 0;
+  // When the key last read (by read_key or read_char, or pushed back after
+  // it) ends the keys typed for a character code page 437 lacks: true, with
+  // the letters it was kept as in `stand_in` ("" when it could not be kept
+  // and the key is one that nothing acts on).
+  virtual bool last_key_stood_in(std::string& stand_in) { (void)stand_in; return false; }
 
   // --- mouse driver --------------------------------------------------------
   // Reset: the number of buttons, or 0 when there is no mouse.
@@ -153,6 +168,9 @@ class Console {
   // system print command found), so that the user can be told how to set
   // one up.
   virtual bool printer_missing() { return false; }
+  // Why the printer is not ready, in a few words ("no such directory"),
+  // or "" when no reason is known.
+  virtual std::string printer_problem() { return {}; }
   // Where the output of print commands is kept (their standard output and
   // standard error never reach the screen).
   virtual void set_printer_log(const std::string& path) { (void)path; }

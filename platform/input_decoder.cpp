@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "platform/cp437.h"
+#include "platform/transliteration.h"
 
 namespace fiscora::platform {
 namespace {
@@ -321,10 +322,32 @@ void InputDecoder::feed(std::string_view bytes, uint64_t now_ms, std::vector<Inp
   }
 }
 
+bool InputDecoder::holds_sequence() const {
+  if (buffer_.size() < 3 || static_cast<uint8_t>(buffer_[0]) != kEsc) return false;
+  if (buffer_[1] != '[' && buffer_[1] != 'O') return false;
+  // Parameter bytes only so far (a mouse report's "<0;10", a key's "1;5").
+  for (size_t i = 2; i < buffer_.size(); ++i)
+    if (!is_param_byte(static_cast<uint8_t>(buffer_[i]))) return false;
+  return true;
+}
+
+uint64_t InputDecoder::deadline_ms() const {
+  if (buffer_.empty() && skipping_sequence_) return skip_until_ms_;
+  return last_byte_ms_ + (holds_sequence() ? sequence_ms_ : escape_ms_);
+}
+
 void InputDecoder::flush_timeout(uint64_t now_ms, std::vector<InputEvent>& out) {
   if (now_ms < deadline_ms()) return;
+  // An unfinished sequence goes whole; what is still to come of it is
+  // skipped for a while, so that its bytes never read as typed keys.
+  const bool cut_sequence = holds_sequence();
   skipping_sequence_ = false;
   decode_buffer(true, out);
+  if (cut_sequence) {
+    // The rest is looked for as long again after the wait.
+    skipping_sequence_ = true;
+    skip_until_ms_ = last_byte_ms_ + 2 * sequence_ms_;
+  }
 }
 
 void InputDecoder::decode_buffer(bool timed_out, std::vector<InputEvent>& out) {
@@ -382,7 +405,18 @@ size_t InputDecoder::decode_one(std::string_view s, bool timed_out, std::vector<
     // Characters that would read as control keys (the glyphs of bytes
     // 1..31) are not typed text.
     const std::optional<uint8_t> byte = unicode_to_cp437(r.code_point);
-    if (byte && *byte >= 0x20) push_key(out, KeyPress{0, *byte, 0});
+    if (byte && *byte >= 0x20) {
+      push_key(out, KeyPress{0, *byte, 0});
+    } else {
+      // Kept as its nearest letters, or refused; either way it is said.
+      const std::string_view text = byte ? std::string_view() : stand_in_text(r.code_point);
+      if (text.empty()) push_key(out, KeyPress{});
+      for (const char c : text) push_key(out, KeyPress{0, static_cast<uint8_t>(c), 0});
+      InputEvent notice;
+      notice.kind = InputEvent::Kind::kStandIn;
+      notice.stand_in = std::string(text);
+      out.push_back(std::move(notice));
+    }
   }
   return r.length;
 }
@@ -407,6 +441,7 @@ size_t InputDecoder::decode_csi(std::string_view s, bool timed_out, std::vector<
   if (j == n) {
     if (n >= kMaxSequence && !timed_out) {
       skipping_sequence_ = true;
+      skip_until_ms_ = last_byte_ms_ + sequence_ms_;
       return n;
     }
     return timed_out ? n : 0;

@@ -1,5 +1,7 @@
 #include "platform/key_queue.h"
 
+#include <cstddef>
+
 namespace fiscora::platform {
 
 bool KeyQueue::key_waiting() const {
@@ -7,10 +9,22 @@ bool KeyQueue::key_waiting() const {
   return !items_.empty() && !items_.front().menu_key;
 }
 
+void KeyQueue::note_stand_in(std::string stand_in) {
+  if (!items_.empty() && !items_.back().menu_key) items_.back().note = std::move(stand_in);
+}
+
+bool KeyQueue::last_stood_in(std::string& stand_in) const {
+  if (!last_note_) return false;
+  stand_in = *last_note_;
+  return true;
+}
+
 KeyPress KeyQueue::read_key() {
   if (pushed_back_) {
     const int ch = *pushed_back_;
     pushed_back_.reset();
+    last_note_ = std::move(pushed_back_note_);
+    pushed_back_note_.reset();
     return KeyPress{0, static_cast<uint8_t>(ch), 0};
   }
   if (pending_scan_) {
@@ -18,8 +32,10 @@ KeyPress KeyQueue::read_key() {
     pending_scan_.reset();
     return KeyPress{static_cast<uint8_t>(scan), 0, 0};
   }
+  last_note_.reset();
   if (items_.empty() || items_.front().menu_key) return KeyPress{};
   const KeyPress key = items_.front().key;
+  last_note_ = std::move(items_.front().note);
   items_.pop_front();
   return key;
 }
@@ -27,6 +43,7 @@ KeyPress KeyQueue::read_key() {
 uint16_t KeyQueue::shift_state() {
   if (!pushed_back_ && !pending_scan_ && !items_.empty() && items_.front().menu_key) {
     items_.pop_front();
+    last_note_.reset();
     return kMenuKeyShiftWord;
   }
   return 0x0200;
@@ -36,6 +53,8 @@ std::optional<int> KeyQueue::read_char() {
   if (pushed_back_) {
     const int ch = *pushed_back_;
     pushed_back_.reset();
+    last_note_ = std::move(pushed_back_note_);
+    pushed_back_note_.reset();
     return ch;
   }
   if (pending_scan_) {
@@ -46,6 +65,7 @@ std::optional<int> KeyQueue::read_char() {
   while (!items_.empty() && items_.front().menu_key) items_.pop_front();
   if (items_.empty()) return std::nullopt;
   const KeyPress key = items_.front().key;
+  last_note_ = std::move(items_.front().note);
   items_.pop_front();
   // Keypad keys (scan 69 and above) never give characters.
   if (key.ch != 0 && key.scan < 69) return key.ch;
@@ -56,7 +76,21 @@ std::optional<int> KeyQueue::read_char() {
 void KeyQueue::discard(bool keep_pushed_back) {
   items_.clear();
   pending_scan_.reset();
-  if (!keep_pushed_back) pushed_back_.reset();
+  last_note_.reset();
+  if (!keep_pushed_back) {
+    pushed_back_.reset();
+    pushed_back_note_.reset();
+  }
+}
+
+bool KeyQueue::take_through_escape() {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.menu_key || item.key.ch != 27 || item.key.shift != 0) continue;
+    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return true;
+  }
+  return false;
 }
 
 KeyPress keypress_for_code(int code) {

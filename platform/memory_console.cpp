@@ -159,6 +159,12 @@ int MemoryConsole::mouse_wheel() {
   return notches;
 }
 
+void MemoryConsole::type_stand_in(const std::string& stand_in) {
+  if (stand_in.empty()) keys_.push(KeyPress{});
+  for (const char c : stand_in) keys_.push(KeyPress{0, static_cast<uint8_t>(c), 0});
+  keys_.note_stand_in(stand_in);
+}
+
 bool MemoryConsole::printer_write(const std::string& bytes) {
   if (!job_open_) {
     jobs_.emplace_back();
@@ -175,12 +181,17 @@ PrintOutcome MemoryConsole::printer_end_job() {
   job_names_.back() = std::move(next_name_);
   next_name_ = {};
   PrintOutcome outcome;
-  if (!job_failure_.empty()) {
+  if (cancel_next_) {
+    cancel_next_ = false;
+    outcome.failed = true;
+    outcome.cancelled = true;
+  } else if (!job_failure_.empty()) {
     outcome.failed = true;
     outcome.reason = std::move(job_failure_);
     job_failure_.clear();
   } else {
     outcome.file = job_file_;
+    outcome.printed_to = job_file_.empty() ? job_sent_to_ : PrintedTo::kFile;
   }
   return outcome;
 }

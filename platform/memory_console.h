@@ -27,6 +27,9 @@ class MemoryConsole : public Console {
   // A key code as the program knows it (552 is a menu-key press).
   void push_code(int code);
   void push_key(KeyPress key) { keys_.push(key); }
+  // Keys as the terminal gives them for a typed character that code page
+  // 437 lacks: its stand-in's letters, or ("" ) a key nothing acts on.
+  void type_stand_in(const std::string& stand_in);
   // Each byte as a character key.
   void type(const std::string& text);
   // Keys that arrive at a later time of the clock, so that a discard of
@@ -51,6 +54,13 @@ class MemoryConsole : public Console {
   // Every job that does not fail is reported written to this file (as a
   // PDF printer reports it); empty for a plain printer.
   void set_job_file(std::string file) { job_file_ = std::move(file); }
+  // Every job that does not fail is reported gone to this kind of place
+  // (with a job file: a file).
+  void set_job_sent_to(PrintedTo place) { job_sent_to_ = place; }
+  // The next job is cancelled by the user while the command runs.
+  void cancel_next_job() { cancel_next_ = true; }
+  // What printer_problem() says.
+  void set_printer_problem(std::string problem) { printer_problem_ = std::move(problem); }
   // The name given to each job, by index of print_jobs().
   const std::vector<PrintJobName>& print_job_names() const { return job_names_; }
   void set_printer_missing(bool missing) { printer_missing_ = missing; }
@@ -82,6 +92,7 @@ class MemoryConsole : public Console {
   int read_char() override;
   void push_back_char(int ch) override { keys_.push_back_char(ch); }
   void discard_input(bool keep_pushed_back) override;
+  bool last_key_stood_in(std::string& stand_in) override { return keys_.last_stood_in(stand_in); }
   int mouse_reset() override;
   void mouse_show() override;
   void mouse_hide() override;
@@ -95,6 +106,7 @@ class MemoryConsole : public Console {
   PrintOutcome printer_end_job() override;
   void printer_name_job(const PrintJobName& name) override { next_name_ = name; }
   bool printer_missing() override { return printer_missing_; }
+  std::string printer_problem() override { return printer_problem_; }
   void set_printer_log(const std::string& path) override { printer_log_ = path; }
   int mouse_wheel() override;
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
@@ -132,6 +144,9 @@ class MemoryConsole : public Console {
   int wheel_ = 0;
   std::string job_failure_;
   std::string job_file_;
+  PrintedTo job_sent_to_ = PrintedTo::kUnknown;
+  bool cancel_next_ = false;
+  std::string printer_problem_;
   std::vector<PrintJobName> job_names_;
   PrintJobName next_name_;
   bool printer_missing_ = false;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -43,25 +44,44 @@ bool is_executable_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// A directory in which we may make the file `path`.
-bool directory_takes_new_file(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string(1, '.') : path.substr(0, slash);
-  if (dir.empty()) dir.assign(1, '/');
-  struct stat st {};
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+// A problem as few words for the message line.
+std::string problem_words(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "no such directory";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EROFS: return "read-only file system";
+    case EISDIR: return "is a directory";
+    case ENOSPC: return "disk full";
+    default: break;
+  }
+  std::string words = std::strerror(error);
+  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') words[0] = static_cast<char>(words[0] - 'A' + 'a');
+  return words;
 }
 
-// A file jobs can be appended to: an existing file or device we may write,
-// or a new file in a directory we may write.
-bool can_append(const std::string& path) {
-  if (path.empty()) return false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return false;
-    return ::access(path.c_str(), W_OK) == 0;
-  }
-  return directory_takes_new_file(path);
+// The shell that runs print command lines.
+constexpr const char* kShell = "/bin/sh";
+// How often a waiting job asks its watch.
+constexpr int kWatchStepMs = 10;
+// A cancelled command's time to end before SIGKILL; a command stopped
+// because the program ends gets less, so that the program ends within a
+// second.
+constexpr int kCancelGraceMs = 2000;
+constexpr int kStopGraceMs = 200;
+
+std::string current_directory() {
+  std::string here(4096, '\0');
+  if (::getcwd(here.data(), here.size()) == nullptr) return "";
+  return here.c_str();
+}
+
+// `path` from the root, as it is reached from the current directory.
+std::string absolute_path(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  const std::string here = current_directory();
+  return here.empty() ? path : here + "/" + path;
 }
 
 constexpr std::string_view kPdfExtension = ".pdf";
@@ -110,14 +130,27 @@ std::string printer_text(std::string_view cp437) {
   return out;
 }
 
-std::string command_program(std::string_view command) {
-  size_t start = 0;
-  while (start < command.size() && (command[start] == ' ' || command[start] == '\t')) ++start;
-  size_t end = start;
-  while (end < command.size() && command[end] != ' ' && command[end] != '\t' && command[end] != ';' &&
-         command[end] != '|' && command[end] != '<' && command[end] != '>' && command[end] != '&')
-    ++end;
-  return std::string(command.substr(start, end - start));
+std::string new_file_problem(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string(1, '.') : path.substr(0, slash);
+  if (dir.empty()) dir.assign(1, '/');
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return problem_words(errno);
+  if (!S_ISDIR(st.st_mode)) return problem_words(ENOTDIR);
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return problem_words(errno);
+  return "";
+}
+
+std::string append_problem(const std::string& path) {
+  if (path.empty()) return problem_words(ENOENT);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return problem_words(EISDIR);
+    return ::access(path.c_str(), W_OK) == 0 ? "" : problem_words(errno);
+  }
+  // Not there yet: made in its directory.
+  if (errno != ENOENT) return problem_words(errno);
+  return new_file_problem(path);
 }
 
 bool program_exists(const std::string& program, std::string_view path_list) {
@@ -138,15 +171,15 @@ bool program_exists(const std::string& program, std::string_view path_list) {
 }
 
 std::string failure_line(std::string_view text, size_t limit) {
-  // The first line with anything but blanks in it.
+  // The last line with anything but blanks in it: where a command says
+  // what finally went wrong.
   size_t begin = 0;
   std::string_view line;
   while (begin < text.size()) {
     size_t end = text.find('\n', begin);
     if (end == std::string_view::npos) end = text.size();
-    line = text.substr(begin, end - begin);
-    if (line.find_first_not_of(" \t\r") != std::string_view::npos) break;
-    line = {};
+    const std::string_view here = text.substr(begin, end - begin);
+    if (here.find_first_not_of(" \t\r") != std::string_view::npos) line = here;
     begin = end + 1;
   }
   std::string out;
@@ -220,13 +253,11 @@ PrinterDestination::PrinterDestination(std::string setting) {
     target_ = std::move(setting);
     // PDF files land where the name pointed when the program started,
     // whatever directory the program works in later.
-    if (kind_ == Kind::kPdf && target_[0] != '/') {
-      std::string here(4096, '\0');
-      if (::getcwd(here.data(), here.size()) != nullptr) target_ = here.c_str() + std::string("/") + target_;
-    }
+    if (kind_ == Kind::kPdf) target_ = absolute_path(target_);
   } else if (program_exists("lp", path_variable())) {
     kind_ = Kind::kCommand;
     target_ = "lp";
+    default_lp_ = true;
   }
 }
 
@@ -237,7 +268,11 @@ PrinterDestination PrinterDestination::from_environment() {
 
 PrinterDestination::PrinterDestination(PrinterDestination&& other) noexcept
     : kind_(other.kind_),
+      default_lp_(other.default_lp_),
       target_(std::move(other.target_)),
+      watch_(std::move(other.watch_)),
+      cancelled_(other.cancelled_),
+      command_status_(other.command_status_),
       file_(other.file_),
       pipe_fd_(other.pipe_fd_),
       child_(other.child_),
@@ -267,6 +302,7 @@ void PrinterDestination::set_log_path(std::string path) {
 }
 
 void PrinterDestination::finish() {
+  if (child_ >= 0) stop_command(Wait::kStop);
   (void)end_job();
   if (own_log_) {
     ::unlink(log_path_.c_str());
@@ -281,11 +317,22 @@ uint8_t PrinterDestination::status() const {
   if (job_open_) return kReady;
   switch (kind_) {
     case Kind::kNone: return kNotReady;
-    case Kind::kFile: return can_append(target_) ? kReady : kNotReady;
-    case Kind::kCommand: return program_exists(command_program(target_), path_variable()) ? kReady : kNotReady;
-    case Kind::kPdf: return directory_takes_new_file(target_) ? kReady : kNotReady;
+    case Kind::kFile: return append_problem(target_).empty() ? kReady : kNotReady;
+    case Kind::kCommand: return is_executable_file(kShell) ? kReady : kNotReady;
+    case Kind::kPdf: return new_file_problem(target_).empty() ? kReady : kNotReady;
   }
   return kNotReady;
+}
+
+std::string PrinterDestination::problem() const {
+  if (job_open_) return "";
+  switch (kind_) {
+    case Kind::kNone: return "no lp installed";
+    case Kind::kFile: return append_problem(target_);
+    case Kind::kCommand: return is_executable_file(kShell) ? "" : "no /bin/sh";
+    case Kind::kPdf: return new_file_problem(target_);
+  }
+  return "";
 }
 
 bool PrinterDestination::ensure_log() {
@@ -329,7 +376,7 @@ bool PrinterDestination::start_command() {
     return false;
   }
   std::string spawn_error;
-  child_ = spawn_child({"/bin/sh", "-c", target_}, fds[0], log, err, spawn_error);
+  child_ = spawn_child({kShell, "-c", target_}, fds[0], log, err, spawn_error, true);
   ::close(fds[0]);
   ::close(log);
   if (child_ < 0) {
@@ -338,6 +385,9 @@ bool PrinterDestination::start_command() {
     ::close(err);
     return false;
   }
+  // The job is written without blocking, so that the program stays with
+  // the user while the command is slow to read.
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
   pipe_fd_ = fds[1];
   error_fd_ = err;
   return true;
@@ -346,6 +396,8 @@ bool PrinterDestination::start_command() {
 bool PrinterDestination::open_job() {
   job_open_ = true;
   job_failed_ = false;
+  cancelled_ = false;
+  command_status_ = -1;
   failure_.clear();
   bool opened = false;
   switch (kind_) {
@@ -382,6 +434,45 @@ bool PrinterDestination::write(std::string_view cp437) {
     }
     return !job_failed_;
   }
+  return write_command(text);
+}
+
+bool PrinterDestination::keep_waiting(int ms) {
+  const Wait answer = watch_ ? watch_(ms) : Wait::kGoOn;
+  if (answer == Wait::kGoOn) {
+    if (!watch_) {
+      const timespec pause{0, static_cast<long>(ms) * 1000000L};
+      ::nanosleep(&pause, nullptr);
+    }
+    return true;
+  }
+  stop_command(answer);
+  return false;
+}
+
+void PrinterDestination::stop_command(Wait why) {
+  if (child_ < 0) return;
+  if (why == Wait::kCancel) {
+    cancelled_ = true;
+    // The command gets its time to end as asked; a stop request that
+    // comes meanwhile ends it at once.
+    command_status_ = stop_child_group(child_, kCancelGraceMs, [this](int ms) {
+      return !watch_ || watch_(ms) != Wait::kStop;
+    });
+  } else {
+    command_status_ = stop_child_group(child_, kStopGraceMs, [](int ms) {
+      const timespec pause{0, static_cast<long>(ms) * 1000000L};
+      ::nanosleep(&pause, nullptr);
+      return true;
+    });
+  }
+  child_ = -1;
+  job_failed_ = true;
+  if (pipe_fd_ >= 0) ::close(pipe_fd_);
+  pipe_fd_ = -1;
+}
+
+bool PrinterDestination::write_command(std::string_view text) {
   // A command that stopped reading must not end the program with SIGPIPE:
   // the signal is held back while writing and a pending one taken away.
   sigset_t pipe_signal;
@@ -390,15 +481,20 @@ bool PrinterDestination::write(std::string_view cp437) {
   sigset_t before;
   ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
   size_t done = 0;
-  while (done < text.size()) {
+  while (done < text.size() && !job_failed_) {
     const ssize_t n = ::write(pipe_fd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failure_ = "the print command did not take the whole job";
-      job_failed_ = true;
-      break;
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
     }
-    done += static_cast<size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // The command has not taken what it was given yet.
+      if (!keep_waiting(kWatchStepMs)) break;
+      continue;
+    }
+    failure_ = "the print command did not take the whole job";
+    job_failed_ = true;
   }
   if (job_failed_ && !sigismember(&before, SIGPIPE)) {
     const timespec none{0, 0};
@@ -413,10 +509,17 @@ PrintOutcome PrinterDestination::end_command() {
   PrintOutcome outcome;
   if (pipe_fd_ >= 0) ::close(pipe_fd_);
   pipe_fd_ = -1;
-  int status = 0;
-  if (child_ >= 0) status = wait_child(child_);
-  const bool started = child_ >= 0;
-  child_ = -1;
+  const bool started = child_ >= 0 || cancelled_ || command_status_ >= 0;
+  int status = command_status_;
+  while (child_ >= 0) {
+    status = poll_child(child_);
+    if (status >= 0) {
+      child_ = -1;
+      break;
+    }
+    // Stopped instead of waited for: the status is the stop's.
+    if (!keep_waiting(kWatchStepMs)) status = command_status_;
+  }
   // What the command wrote to its standard error goes into the log after
   // what it wrote to its standard output.
   std::string errors;
@@ -440,6 +543,11 @@ PrintOutcome PrinterDestination::end_command() {
     ::close(error_fd_);
     error_fd_ = -1;
   }
+  if (cancelled_) {
+    outcome.failed = true;
+    outcome.cancelled = true;
+    return outcome;
+  }
   if (!started) {
     outcome.failed = true;
     outcome.reason = failure_;
@@ -447,13 +555,12 @@ PrintOutcome PrinterDestination::end_command() {
   }
   if (status != 0 || job_failed_) {
     outcome.failed = true;
+    outcome.exit_status = status != 0 ? status : -1;
     outcome.reason = failure_line(errors, 200);
-    if (outcome.reason.empty()) {
-      outcome.reason = status > 128 ? "ended by signal " + std::to_string(status - 128)
-                       : status != 0 ? "exit status " + std::to_string(status)
-                                     : failure_;
-    }
+    if (outcome.reason.empty() && status == 0) outcome.reason = failure_;
+    return outcome;
   }
+  outcome.printed_to = default_lp_ ? PrintedTo::kLp : PrintedTo::kCommand;
   return outcome;
 }
 
@@ -470,6 +577,8 @@ PrintOutcome PrinterDestination::end_pdf() {
   if (outcome.file.empty()) {
     outcome.failed = true;
     outcome.reason = failure_line(error, 200);
+  } else {
+    outcome.printed_to = PrintedTo::kFile;
   }
   return outcome;
 }
@@ -491,8 +600,14 @@ PrintOutcome PrinterDestination::end_job() {
     file_ = nullptr;
     outcome.failed = job_failed_;
     outcome.reason = job_failed_ ? failure_line(failure_, 200) : std::string();
+    if (!job_failed_) {
+      outcome.printed_to = PrintedTo::kFile;
+      outcome.file = absolute_path(target_);
+    }
   }
   job_failed_ = false;
+  cancelled_ = false;
+  command_status_ = -1;
   failure_.clear();
   return outcome;
 }

@@ -1,7 +1,7 @@
 // Where print jobs go on this system. The environment variable
 // FISCORA_PRINTER names a file that jobs are appended to, or, starting with
-// "|", a command (run through /bin/sh) that each job is piped to, such as
-// "|lp -d office". A name ending in ".pdf" makes every job a PDF file of
+// "|", a shell command line (run as /bin/sh -c LINE, in a process group of
+// its own) that each job is piped to, such as "|lp -d office". A name ending in ".pdf" makes every job a PDF file of
 // its own: the name itself first, then NAME-2.pdf, NAME-3.pdf and so on,
 // never over a file that is already there (a relative name is taken from
 // the directory current when the destination is made). Without a setting
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,24 @@ class PrinterDestination {
   PrinterDestination& operator=(const PrinterDestination&) = delete;
 
   // 0x90 (not busy, selected) when a job could be started now, 0x08 (I/O
-  // error) when not. Starts nothing.
+  // error) when not: a file or a PDF whose place takes it, a command when
+  // /bin/sh can be run. Starts nothing.
   uint8_t status() const;
+  // Why status() says not ready, in a few words ("no such directory",
+  // "permission denied", "no lp installed"); "" when it is ready or no
+  // reason is known.
+  std::string problem() const;
+
+  // What the program does while a print command keeps it waiting (its
+  // input is full, or the job is written and it has not ended): the watch
+  // may wait up to the given milliseconds for the user and answers whether
+  // to go on waiting, to cancel the job as the user asked (SIGTERM to the
+  // command's process group, SIGKILL two seconds later) or to stop it at
+  // once because the program is ending. Without a watch the program only
+  // waits.
+  enum class Wait { kGoOn, kCancel, kStop };
+  using Watch = std::function<Wait(int ms)>;
+  void set_watch(Watch watch) { watch_ = std::move(watch); }
   // Adds bytes to the current job, starting one if none is open. False
   // when the destination cannot be opened or refuses the bytes; the job
   // then counts as failed.
@@ -51,7 +68,8 @@ class PrinterDestination {
   // its own in TMPDIR, removed again with the destination (or by finish).
   void set_log_path(std::string path);
   const std::string& log_path() const { return log_path_; }
-  // Ends a job still open and removes a log made for want of one.
+  // Ends a job still open (a print command still running is stopped at
+  // once: the program is ending) and removes a log made for want of one.
   void finish();
 
   bool is_pipe() const { return kind_ == Kind::kCommand; }
@@ -66,11 +84,23 @@ class PrinterDestination {
   bool open_job();
   bool start_command();
   bool ensure_log();
+  bool write_command(std::string_view text);
+  // Asks the watch while waiting for the command; false when the job was
+  // stopped instead (the command is reaped then).
+  bool keep_waiting(int ms);
+  void stop_command(Wait why);
   PrintOutcome end_command();
   PrintOutcome end_pdf();
 
   Kind kind_ = Kind::kNone;
+  // No destination was given and lp was found: jobs are "sent to lp".
+  bool default_lp_ = false;
   std::string target_;
+  Watch watch_;
+  // The user cancelled the open job.
+  bool cancelled_ = false;
+  // The command's status once it was reaped while the job was open.
+  int command_status_ = -1;
   std::FILE* file_ = nullptr;  // kFile: the open job
   // kCommand: the open job's input, its process and its standard error
   // (an unnamed file, copied into the log when the job ends).
@@ -95,7 +125,7 @@ std::string numbered_pdf_path(const std::string& path, int n);
 // that could not be written completely is removed again.
 std::string write_new_numbered_file(const std::string& path, std::string_view bytes, std::string& error);
 
-// The reason a print job failed, for the message line: the first line of
+// The reason a print job failed, for the message line: the last line of
 // `text` that holds anything, as printable code page 437 characters (UTF-8
 // decoded where it can be, anything else as "?"), at most `limit` long.
 std::string failure_line(std::string_view text, size_t limit);
@@ -105,10 +135,14 @@ std::string failure_line(std::string_view text, size_t limit);
 // and form feed, which stay controls; byte 0 is dropped.
 std::string printer_text(std::string_view cp437);
 
-// The program a shell command line starts: its first word.
-std::string command_program(std::string_view command);
 // True when `program` is an executable file: as a path when it holds a
 // "/", otherwise along `path_list` (colon-separated, as PATH).
 bool program_exists(const std::string& program, std::string_view path_list);
+
+// Why a file cannot be appended to (or made) at `path`, in a few words, or
+// "" when it can.
+std::string append_problem(const std::string& path);
+// The same for a new file in the directory of `path`.
+std::string new_file_problem(const std::string& path);
 
 }  // namespace fiscora::platform

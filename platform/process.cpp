@@ -1,12 +1,17 @@
 #include "platform/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace fiscora::platform {
 
@@ -17,7 +22,7 @@ namespace {
 // The child starts with default signal dispositions and nothing blocked,
 // whatever the program's own handlers are.
 int spawn(const std::string& program, const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd,
-          const std::string& working_directory, std::string& error) {
+          const std::string& working_directory, std::string& error, bool own_group = false) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -40,7 +45,12 @@ int spawn(const std::string& program, const std::vector<std::string>& args, int 
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (own_group) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
 
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
@@ -78,12 +88,13 @@ ChildResult run_child_process(const std::string& program, const std::vector<std:
   return result;
 }
 
-int spawn_child(const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd, std::string& error) {
+int spawn_child(const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd, std::string& error,
+                bool own_group) {
   if (args.empty()) {
     error = std::strerror(EINVAL);
     return -1;
   }
-  return spawn(args[0], args, in_fd, out_fd, err_fd, "", error);
+  return spawn(args[0], args, in_fd, out_fd, err_fd, "", error, own_group);
 }
 
 int wait_child(int pid) {
@@ -92,6 +103,75 @@ int wait_child(int pid) {
     if (errno != EINTR) return 128;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int poll_child(int pid) {
+  int status = 0;
+  for (;;) {
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == 0) return -1;
+    if (r == pid) break;
+    if (errno != EINTR) return 128;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+namespace {
+uint64_t monotonic_ms() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+// How long one look at a stopping group waits.
+constexpr int kStopStepMs = 10;
+
+// True while a process of group `pgid` runs. Members that died but are not
+// reaped yet (orphans wait for whoever adopted them) do not count.
+bool group_runs(int pgid) {
+  if (::kill(-pgid, 0) != 0) return false;
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return true;
+  bool runs = false;
+  while (const dirent* entry = ::readdir(proc)) {
+    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+    const std::string path = std::string("/proc/") + entry->d_name + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char stat[512];
+    const ssize_t n = ::read(fd, stat, sizeof stat - 1);
+    ::close(fd);
+    if (n <= 0) continue;
+    stat[n] = '\0';
+    // "pid (name) state ppid pgrp ...": the fields after the name's ")".
+    const char* after = std::strrchr(stat, ')');
+    char state = 0;
+    int ppid = 0;
+    int pgrp = 0;
+    if (after != nullptr && std::sscanf(after + 1, " %c %d %d", &state, &ppid, &pgrp) == 3 && pgrp == pgid &&
+        state != 'Z' && state != 'X') {
+      runs = true;
+      break;
+    }
+  }
+  ::closedir(proc);
+  return runs;
+}
+}  // namespace
+
+int stop_child_group(int pid, int grace_ms, const std::function<bool(int)>& keep_waiting) {
+  ::kill(-pid, SIGTERM);
+  const uint64_t deadline = monotonic_ms() + static_cast<uint64_t>(std::max(grace_ms, 0));
+  int status = -1;
+  for (;;) {
+    if (status < 0) status = poll_child(pid);
+    // The child is reaped; the group is gone when nothing of it runs any
+    // more (its id cannot be taken by another group while members remain).
+    if (status >= 0 && !group_runs(pid)) return status;
+    if (monotonic_ms() >= deadline) break;
+    if (!keep_waiting(kStopStepMs)) break;
+  }
+  ::kill(-pid, SIGKILL);
+  return status >= 0 ? status : wait_child(pid);
 }
 
 std::string executable_directory() {

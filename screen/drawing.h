@@ -11,6 +11,8 @@ namespace fiscora::screen {
 
 // Standard text window: screen rows 2..24, columns 3..78; message line is its row 23.
 inline constexpr int kMessageRow = 23;
+// The same row counted on the screen.
+inline constexpr int kMessageScreenRow = kMessageRow + 1;
 void set_standard_window(Toolkit& tk);
 void set_full_window(Toolkit& tk);
 

@@ -52,6 +52,7 @@ int read_key_code(Toolkit& tk) {
   const int code = key_code(tk);
   tk.console.wake_at(0);
   if (passing_message_active(tk)) passing_message_tick(tk, code != kKeyNone);
+  if (code != kKeyNone) tell_stand_in(tk);
   return code;
 }
 

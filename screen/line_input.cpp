@@ -35,7 +35,11 @@ const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_
   int i = 0;
   for (;;) {
     const int ch = tk.console.read_char();
-    end_passing_message(tk);
+    if (!tk.passing.outlives_typing) end_passing_message(tk);
+    // A character the code page lacks came as its stand-in (or as a key
+    // that adds nothing): the message line says so until the next key,
+    // unless this input is on the message line itself.
+    if (row != kMessageScreenRow) tell_stand_in(tk);
     if (ch == 0) {
       // A function or cursor key: its scan code follows and adds nothing.
       (void)tk.console.read_char();
@@ -70,6 +74,8 @@ const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_
     scr.go_to(1, start);
     scr.write(std::string_view(buffer.data(), static_cast<size_t>(i)));
   }
+  // A note on what was typed stands as long as the input did.
+  if (tk.passing.outlives_typing) end_passing_message(tk);
   scr.set_cursor_visible(false);
   set_standard_window(tk);
   return buffer.data();

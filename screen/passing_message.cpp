@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "screen/drawing.h"
 
@@ -37,19 +38,58 @@ void on_message_line(Toolkit& tk, Draw draw) {
 void show_until_key(Toolkit& tk, std::string_view text, std::string_view then_text, int timeout_ms) {
   PassingMessage& m = tk.passing;
   m.active = true;
+  m.restore_covered = false;
+  m.outlives_typing = false;
   m.until_ms = timeout_ms > 0 ? tk.console.now_ms() + static_cast<uint64_t>(timeout_ms) : 0;
   m.then.fill('\0');
-  std::memcpy(m.then.data(), then_text.data(), std::min(then_text.size(), m.then.size() - 1));
+  if (!then_text.empty()) std::memcpy(m.then.data(), then_text.data(), std::min(then_text.size(), m.then.size() - 1));
   on_message_line(tk, [&] {
     clear_line(tk, kMessageRow, kMessageLineWidth);
     message_line(tk, kMessageRow, text.substr(0, std::min<size_t>(text.size(), 76)));
   });
 }
 
+void show_over_until_key(Toolkit& tk, std::string_view text) {
+  PassingMessage& m = tk.passing;
+  // Over a passing message, what that one covered is what comes back.
+  if (!(m.active && m.restore_covered)) {
+    const platform::Cell* row = tk.screen().row_cells(kMessageScreenRow);
+    std::copy(row, row + platform::kScreenCols, m.covered.begin());
+  }
+  const bool had_then = m.active && !m.restore_covered;
+  const std::array<char, 80> then = m.then;
+  show_until_key(tk, text, had_then ? std::string_view(then.data()) : std::string_view());
+  m.restore_covered = !had_then;
+  const platform::Cell* row = tk.screen().row_cells(kMessageScreenRow);
+  std::copy(row, row + platform::kScreenCols, m.drawn.begin());
+}
+
+namespace {
+bool tell_stand_in_over(Toolkit& tk) {
+  std::string stand_in;
+  if (!tk.console.last_key_stood_in(stand_in)) return false;
+  show_over_until_key(tk, stand_in.empty() ? std::string(kCannotStoreMessage)
+                                           : " That character is kept as " + stand_in + " ");
+  return true;
+}
+}  // namespace
+
+void tell_stand_in(Toolkit& tk) {
+  if (tell_stand_in_over(tk)) tk.passing.outlives_typing = true;
+}
+
 void end_passing_message(Toolkit& tk) {
   PassingMessage& m = tk.passing;
   if (!m.active) return;
   m.active = false;
+  if (m.restore_covered) {
+    m.restore_covered = false;
+    const platform::Cell* row = tk.screen().row_cells(kMessageScreenRow);
+    if (!std::equal(m.drawn.begin(), m.drawn.end(), row)) return;
+    for (int c = 1; c <= platform::kScreenCols; ++c)
+      tk.screen().set_cell(kMessageScreenRow, c, m.covered[static_cast<size_t>(c - 1)]);
+    return;
+  }
   on_message_line(tk, [&] {
     clear_line(tk, kMessageRow, kMessageLineWidth);
     if (m.then[0] != '\0') message_line(tk, kMessageRow, m.then.data());

@@ -15,6 +15,18 @@ namespace fiscora::screen {
 // click ends it as a key does.
 void show_until_key(Toolkit& tk, std::string_view text, std::string_view then_text, int timeout_ms = 0);
 
+// The same where the caller's help line is not known: the next key puts
+// back what the message line showed before.
+void show_over_until_key(Toolkit& tk, std::string_view text);
+
+// Says so when the key just read stood in for a typed character that code
+// page 437 lacks: " That character is kept as L ", or kCannotStoreMessage
+// when it could not be kept. It stands until the next key, or, in a line
+// input, until the input ends: the keys typed after it belong to the same
+// text.
+void tell_stand_in(Toolkit& tk);
+inline constexpr const char* kCannotStoreMessage = " That character cannot be stored ";
+
 // Puts the help line back at once when a passing message stands.
 void end_passing_message(Toolkit& tk);
 

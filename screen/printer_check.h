@@ -18,22 +18,33 @@ constexpr bool printer_ready(uint8_t status) { return (status & 0x29) == 0 && (s
 // Waits until the printer is ready: 0 then, or -1 when the user gave up
 // with Escape at the not-ready message. Every status query is preceded by
 // a short pause. The message goes to the message line of the standard text
-// window; the caller's window and text position are kept.
+// window and names the reason when the printer gives one; the caller's
+// window and text position are kept.
 int printer_check(Toolkit& tk);
 
-// Shown above the not-ready message while no printer is set up at all.
-inline constexpr const char* kNoPrinterHint = " No lp found: set FISCORA_PRINTER to a file name or to |command ";
+// The not-ready message: the reason with the keys, or, without a reason,
+// kPrinterNotReadyMessage. It fits the message line.
+std::string printer_not_ready_message(std::string_view problem);
 
-// Ends the print job. A failed one is reported on the message line as
-// " *** Printing failed: <reason> *** " until the next key, a job the
-// printer made a file of (a PDF) as " *** Printed to <file> *** ", then
-// `help_line` comes back; the caller's drawing state is kept. False when
-// such a message stands.
+// Shown once the user gave up while no printer is set up at all, until a key.
+inline constexpr const char* kNoPrinterHint = " No lp: set FISCORA_PRINTER=FILE or |command ";
+
+inline constexpr const char* kPrintCancelledMessage = " *** Print job cancelled *** ";
+
+// Ends the print job and says on the message line, until the next key,
+// how it ended: " *** Printed to <file> *** " (a file that collects jobs,
+// or a PDF), " *** Sent to lp *** ", " *** Sent to the print command *** ",
+// kPrintCancelledMessage, or that and why it failed; then `help_line`
+// comes back. The caller's drawing state is kept. False when such a
+// message stands; true when the printer said nothing of the job.
 bool end_print_job(Toolkit& tk, std::string_view help_line);
 
 // The message for a job written to `file`, at most 74 characters: the
-// path when it fits, else its file name, else the file name's end; bytes
-// that are not printable ASCII shown as "?".
-std::string printed_to_message(std::string_view file);
+// path when it fits (under `home`, as "~/..."), else its file name, else
+// the file name's end; bytes that are not printable ASCII shown as "?".
+std::string printed_to_message(std::string_view file, std::string_view home = {});
+
+// The message for a failed job, at most 76 characters.
+std::string print_failed_message(const platform::PrintOutcome& outcome);
 
 }  // namespace fiscora::screen

@@ -63,6 +63,13 @@ struct PassingMessage {
   bool active = false;
   uint64_t until_ms = 0;  // 0: only a key ends it
   std::array<char, 80> then{};
+  // Instead of `then`, the cells the message covered come back (unless
+  // the line was drawn over since: then it is left as it is).
+  bool restore_covered = false;
+  std::array<platform::Cell, platform::kScreenCols> drawn{};
+  // The keys of a line input do not end it, only the end of the input.
+  bool outlives_typing = false;
+  std::array<platform::Cell, platform::kScreenCols> covered{};
 };
 
 // Hints shown the first time in a run that a screen of their kind appears.

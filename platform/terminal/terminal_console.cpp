@@ -193,6 +193,7 @@ void drain_wake_pipe() {
 }  // namespace
 
 TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environment()) {
+  printer_.set_watch([this](int ms) { return watch_print_job(ms); });
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   clock_start_ns_ = static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
@@ -223,7 +224,7 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   if (!utf8_codeset()) decoder_.set_text_reader(read_locale_text);
 
   if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    error_ = std::strerror(errno);
+    error_ = "the terminal cannot be set up: " + system_words(errno);
     return;
   }
   // Handlers first: ncurses then leaves these signals to us.
@@ -231,10 +232,15 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   g_resized = 0;
   install_handlers();
 
+  errno = 0;
   curses_screen_ = newterm(nullptr, stdout, stdin);
+  const int curses_error = errno;
   if (curses_screen_ != nullptr) set_term(curses_screen_);
   if (curses_screen_ == nullptr || !has_capability("cup")) {
-    error_ = terminal_type_problem(std::getenv("TERM"), curses_screen_ != nullptr);
+    // Without a descriptor or memory the description cannot be read at
+    // all: the type is blamed only when it was read and is unknown.
+    const int shortage = curses_screen_ == nullptr ? resource_shortage(curses_error) : 0;
+    error_ = terminal_setup_problem(std::getenv("TERM"), curses_screen_ != nullptr, shortage);
     if (curses_screen_ != nullptr) {
       endwin();
       ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
@@ -510,6 +516,7 @@ void TerminalConsole::deliver(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::kMenuKey:
         if (keys_.size() < kMaxQueuedKeys) keys_.push_menu_key();
         break;
+      case InputEvent::Kind::kStandIn: keys_.note_stand_in(event.stand_in); break;
       case InputEvent::Kind::kMouse: take_mouse_report(event); break;
       case InputEvent::Kind::kWheel:
         if (mouse_present_ && event.mouse_col >= 1 && event.mouse_col <= kScreenCols && event.mouse_row >= 1 &&
@@ -526,6 +533,7 @@ void TerminalConsole::take_mouse_report(const InputEvent& event) {
   if (!mouse_state_for_report(event.mouse_col, event.mouse_row, event.mouse_buttons, shown_rows_, mouse_min_y_,
                               mouse_max_y_, mouse_latest_, state))
     return;
+  if ((state.buttons & 2) != 0 && (mouse_latest_.buttons & 2) == 0) ++right_presses_;
   mouse_queue_.push(state);
   mouse_latest_ = state;
 }
@@ -584,6 +592,37 @@ bool TerminalConsole::pump_us(int64_t timeout_us) {
     deliver(events_);
   }
   return arrived;
+}
+
+PrinterDestination::Wait TerminalConsole::watch_print_job(int ms) {
+  using Wait = PrinterDestination::Wait;
+  if (g_stop_signal != 0 || terminating_ || unusable_) return Wait::kStop;
+  if (!active_) {
+    const timespec pause{0, static_cast<long>(ms) * 1000000L};
+    ::nanosleep(&pause, nullptr);
+    return Wait::kGoOn;
+  }
+  flush();
+  pump(ms);
+  if (g_stop_signal != 0) return Wait::kStop;
+  if (keys_.take_through_escape()) return Wait::kCancel;
+  if (right_presses_ != right_presses_before_job_) {
+    // The press that cancels is not a click of the screen after the job.
+    settle_mouse();
+    return Wait::kCancel;
+  }
+  return Wait::kGoOn;
+}
+
+bool TerminalConsole::printer_write(const std::string& bytes) {
+  if (!printing_) right_presses_before_job_ = right_presses_;
+  printing_ = true;
+  return printer_.write(bytes);
+}
+
+PrintOutcome TerminalConsole::printer_end_job() {
+  printing_ = false;
+  return printer_.end_job();
 }
 
 void TerminalConsole::check_signals() {

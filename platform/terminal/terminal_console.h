@@ -53,6 +53,7 @@ class TerminalConsole : public Console {
   int read_char() override;
   void push_back_char(int ch) override { keys_.push_back_char(ch); }
   void discard_input(bool keep_pushed_back) override;
+  bool last_key_stood_in(std::string& stand_in) override { return keys_.last_stood_in(stand_in); }
   int mouse_reset() override;
   void mouse_show() override;
   void mouse_hide() override;
@@ -62,8 +63,9 @@ class TerminalConsole : public Console {
   uint64_t now_ms() override;
   void pause_ms(int ms) override;
   uint8_t printer_status() override { return printer_.status(); }
-  bool printer_write(const std::string& bytes) override { return printer_.write(bytes); }
-  PrintOutcome printer_end_job() override { return printer_.end_job(); }
+  bool printer_write(const std::string& bytes) override;
+  PrintOutcome printer_end_job() override;
+  std::string printer_problem() override { return printer_.problem(); }
   void printer_name_job(const PrintJobName& name) override { printer_.name_job(name); }
   bool printer_missing() override { return printer_.missing(); }
   void set_printer_log(const std::string& path) override { printer_.set_log_path(path); }
@@ -96,6 +98,11 @@ class TerminalConsole : public Console {
   // its look at the wheel.)
   void settle_mouse();
   void build_glyphs();
+  // While a print command keeps the program waiting: the screen stays
+  // current, Escape or a press of the right button cancels the job, and a
+  // stop signal or a hang-up stops it at once (the termination follows at
+  // the next input poll).
+  PrinterDestination::Wait watch_print_job(int ms);
   // Runs the termination when a stop signal or a hang-up was seen.
   void check_signals();
   [[noreturn]] void terminate(int signal_number);
@@ -142,6 +149,11 @@ class TerminalConsole : public Console {
   int mouse_visibility_ = -1;
   int mouse_min_y_ = 0;
   int mouse_max_y_ = kScreenRows * 8 - 1;
+  // Presses of the right button taken from the terminal, counted for the
+  // watch of a print job: a press since the job's first line cancels it.
+  uint64_t right_presses_ = 0;
+  bool printing_ = false;
+  uint64_t right_presses_before_job_ = 0;
 
   // Set by the wait of key_waiting(), cleared by any other look at the
   // input: the mouse read that follows need not poll again.

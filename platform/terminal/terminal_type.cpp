@@ -1,5 +1,11 @@
 #include "platform/terminal/terminal_type.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace fiscora::platform::terminal {
 
 namespace {
@@ -24,6 +30,26 @@ std::string terminal_type_problem(const char* term, bool known) {
   const std::string value = "TERM=" + printable(term);
   if (!known) return "the terminal type " + value + " is not known" + suggestion;
   return "the terminal type " + value + " cannot place the cursor" + suggestion;
+}
+
+std::string system_words(int error) {
+  std::string words = std::strerror(error);
+  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z' && (words.size() < 2 || words[1] < 'A' || words[1] > 'Z'))
+    words[0] = static_cast<char>(words[0] - 'A' + 'a');
+  return words;
+}
+
+std::string terminal_setup_problem(const char* term, bool known, int shortage) {
+  if (shortage != 0) return "the terminal cannot be set up: " + system_words(shortage);
+  return terminal_type_problem(term, known);
+}
+
+int resource_shortage(int error) {
+  if (error == EMFILE || error == ENFILE || error == ENOMEM) return error;
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return errno == EMFILE || errno == ENFILE ? errno : 0;
+  ::close(fd);
+  return 0;
 }
 
 }  // namespace fiscora::platform::terminal

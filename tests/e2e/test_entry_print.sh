@@ -9,11 +9,12 @@ rm -f "$print_file"
 e2e_start "$1" 80 25 "FISCORA_PRINTER=$print_file"
 trap 'e2e_cleanup; rm -f "$print_file"' EXIT
 
-# wait_printed LINES: the file has LINES lines and the help line is back.
+# wait_printed LINES: the file has LINES lines and the message line says
+# where the job went.
 wait_printed() {
   for _ in $(seq 100); do
     if [ -f "$print_file" ] && [ "$(wc -l < "$print_file")" -eq "$1" ] &&
-      e2e_screen | grep -qF "<F1> to print"; then return 0; fi
+      e2e_screen | grep -qF " *** Printed to $print_file *** "; then return 0; fi
     sleep 0.05
   done
   e2e_fail "expected $1 printed lines, got $(wc -l < "$print_file" 2>/dev/null)"
@@ -82,23 +83,27 @@ e2e_tmux kill-server >/dev/null 2>&1 || true
 # A server of its own: the old one may still be going away.
 E2E_SOCKET="$E2E_SOCKET-again"
 e2e_launch 80 25 "FISCORA_PRINTER=$E2E_DIR/no-such-dir/print.txt"
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys n
-e2e_wait_for "<F1> to print"
+e2e_new_return
 e2e_keys F1
-e2e_wait_for "**** Printer not on line, press a key when ready ***"
+e2e_wait_for " Printer not on line: no such directory. Key when ready, Esc to cancel "
 e2e_keys a  # any other key checks again
 sleep 0.3
-e2e_wait_for "**** Printer not on line, press a key when ready ***"
+e2e_wait_for " Printer not on line: no such directory. Key when ready, Esc to cancel "
 e2e_keys Escape
 sleep 0.15
 e2e_wait_for "<F1> to print"
 [ -e "$E2E_DIR/no-such-dir" ] && e2e_fail "something was created for the printer"
-e2e_back_to_menu
-e2e_keys q
-e2e_wait_for "Do you want to save your data? (Y/N):"
-e2e_keys n
-e2e_wait_for "EXITED 0"
+e2e_quit_unsaved
+# A print command is a shell line: an assignment in front works, and the
+# message says where the job went.
+e2e_tmux kill-server >/dev/null 2>&1 || true
+E2E_SOCKET="$E2E_SOCKET-shell"
+rm -f "$print_file"
+e2e_launch 80 25 "FISCORA_PRINTER=|LANG=C cat >$print_file"
+e2e_new_return
+e2e_keys F1
+e2e_wait_for " *** Sent to the print command *** "
+[ "$(wc -l < "$print_file")" -eq 16 ] || e2e_fail "the command got $(wc -l < "$print_file") lines"
+grep -qF "Form 1040  U.S. Individual Income Tax Return 1992 - Label" "$print_file" || e2e_fail "the page did not arrive"
+e2e_quit_unsaved
 echo "entry print: ok"

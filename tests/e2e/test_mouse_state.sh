@@ -20,7 +20,7 @@ e2e_wait_for "Your first name"
 e2e_keys John Enter Q Enter Public Enter 123456789 Enter
 e2e_wait_for "123-45-6789"
 e2e_keys F1
-e2e_wait_for "Printer not on line, press a key when ready"
+e2e_wait_for "Printer not on line: no such directory. Key when ready, Esc to cancel"
 # A right click (next copy) while the message waits, then the key.
 e2e_bytes '\e[<2;40;12M'
 e2e_bytes '\e[<2;40;12m'

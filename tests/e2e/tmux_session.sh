@@ -122,3 +122,23 @@ e2e_read_return() {
   e2e_wait_for "Enter [path], name of file (no extension):"
   e2e_keys "$1" Enter
 }
+
+# From the first main menu to the first page of Personal Information with a
+# new return (no data file read).
+e2e_new_return() {
+  e2e_wait_for "Make a selection"
+  e2e_keys p
+  e2e_wait_for "Do want to use an existing data file? (Y/N):"
+  e2e_keys n
+  e2e_wait_for "<F1> to print"
+}
+
+# From a section editor or the form viewer: Quit without saving, and the
+# program ends with status 0.
+e2e_quit_unsaved() {
+  e2e_back_to_menu
+  e2e_keys q
+  e2e_wait_for "Do you want to save your data? (Y/N):"
+  e2e_keys n
+  e2e_wait_for "EXITED 0"
+}

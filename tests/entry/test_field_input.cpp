@@ -15,7 +15,9 @@ constexpr int kCol = 20;
 struct FieldInputTest : EntryFixture {
   FieldInputResults results;
   AmountFormat format;
-  int input(const char* type, int length) { return field_input(tk, results, format, type, kRow, kCol, length); }
+  int input(const char* type, int length, bool negatives = false) {
+    return field_input(tk, results, format, type, kRow, kCol, length, negatives);
+  }
 };
 
 TEST_F(FieldInputTest, ANewAmountLeavesNothingOfTheWidestOneBeforeIt) {
@@ -91,10 +93,14 @@ TEST_F(FieldInputTest, ARefusedEntrySaysWhyUntilTheNextKey) {
     int length;
     const char* refused;
     const char* reason;
+    bool negatives = false;
   } cases[] = {
       {"amount", 12, "1,200\r", kRefusedAmount},  {"amount", 12, "12a\r", kRefusedAmount},
       {"amount", 12, "-1000000\r", kRefusedAmount}, {"number", 5, "12a\r", kRefusedNumber},
       {"ssnumber", 11, "123-45\r", kRefusedSsn},   {"check", 1, " \r", kRefusedCheck},
+      // Where negative amounts are taken the refusal says the sign may be typed.
+      {"amount", 14, "1,200\r", kRefusedSignedAmount, true},
+      {"amount", 14, "-1000000\r", kRefusedSignedAmount, true},
   };
   const auto message_row = [&] { return screen_text(24, 3, 76); };
   const auto centred = [](const char* text) {
@@ -105,11 +111,12 @@ TEST_F(FieldInputTest, ARefusedEntrySaysWhyUntilTheNextKey) {
   for (const Case& c : cases) {
     screen::message_line(tk, screen::kMessageRow, kHelpLine);
     con.type(c.refused);
-    EXPECT_THROW(input(c.type, c.length), platform::ScriptExhausted) << c.refused;
+    EXPECT_THROW(input(c.type, c.length, c.negatives), platform::ScriptExhausted) << c.refused;
     EXPECT_EQ(message_row(), centred(c.reason)) << c.type << " " << c.refused;
+    EXPECT_LE(std::string(c.reason).size(), 76u);
     // The input starts over; its first key brings the help line back.
     con.type(std::string(c.refused) + "\x1b");
-    EXPECT_EQ(input(c.type, c.length), -1);
+    EXPECT_EQ(input(c.type, c.length, c.negatives), -1);
     EXPECT_EQ(message_row(), centred(kHelpLine)) << c.type << " " << c.refused;
   }
 }

@@ -370,7 +370,7 @@ TEST_F(EditorTest, AFailedPrintJobIsReportedUntilTheNextKey) {
   con.fail_next_job("lp: The printer or class does not exist.");
   EXPECT_FALSE(run(1, {kF1}));
   ASSERT_EQ(con.print_jobs().size(), 1u);
-  EXPECT_TRUE(message_is(" *** Printing failed: lp: The printer or class does not exist. *** ")) << message();
+  EXPECT_TRUE(message_is(" *** Print failed: lp: The printer or class does not exist. *** ")) << message();
   EXPECT_FALSE(run(1, {kRight}));
   EXPECT_TRUE(help_shown());
 }
@@ -391,12 +391,17 @@ TEST_F(EditorTest, AClickMadeWhileAKeyWasAwaitedIsNotActedOnLater) {
 TEST_F(EditorTest, WithoutAnyPrinterTheMessageSaysHowToSetOneUp) {
   con.printer_statuses = {0x08};
   con.set_printer_missing(true);
-  const std::string row23 = screen_text(23, 1, 80);
+  con.set_printer_problem("no lp installed");
   EXPECT_FALSE(run(1, {kF1}));
-  EXPECT_EQ(screen_text(23, 3, 76).find(screen::kNoPrinterHint) != std::string::npos, true) << screen_text(23, 1, 80);
-  con.push_code(kEscape);
-  EXPECT_FALSE(run(1));
-  EXPECT_EQ(screen_text(23, 3, 76).find("FISCORA_PRINTER"), std::string::npos);
+  EXPECT_NE(screen_text(24, 3, 76).find("Printer not on line: no lp installed"), std::string::npos)
+      << screen_text(24, 1, 80);
+  const std::string row23 = screen_text(23, 1, 80);
+  // Escape gives up; the hint stands on the message line alone until a key.
+  EXPECT_FALSE(run(1, {kF1, kEscape}));
+  EXPECT_NE(screen_text(24, 3, 76).find(screen::kNoPrinterHint), std::string::npos) << screen_text(24, 1, 80);
+  EXPECT_EQ(screen_text(23, 1, 80), row23);
+  EXPECT_FALSE(run(1, {kF1, kEscape, 'x'}));
+  EXPECT_EQ(screen_text(24, 3, 76).find("FISCORA_PRINTER"), std::string::npos);
 }
 
 TEST_F(EditorTest, PersonalInformationRunsStageZeroAfterEachPass) {

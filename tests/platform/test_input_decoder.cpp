@@ -22,6 +22,7 @@ static void PrintTo(const InputEvent& e, std::ostream* os) {
     case InputEvent::Kind::kWheel:
       *os << "Wheel{" << e.mouse_col << "," << e.mouse_row << " notch " << e.wheel << "}";
       break;
+    case InputEvent::Kind::kStandIn: *os << "StandIn{\"" << e.stand_in << "\"}"; break;
   }
 }
 
@@ -50,6 +51,16 @@ InputEvent Wheel(int col, int row, int notch, int buttons = 0) {
   e.wheel = notch;
   return e;
 }
+// The note after the keys typed for a character the code page lacks.
+InputEvent StandIn(const char* text) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::kStandIn;
+  e.stand_in = text;
+  return e;
+}
+// The key that stands for a character that cannot be kept at all.
+InputEvent Nothing() { return K(0, 0); }
+
 InputEvent Mouse(int col, int row, int buttons) {
   InputEvent e;
   e.kind = InputEvent::Kind::kMouse;
@@ -268,9 +279,18 @@ TEST(InputDecoderTest, Utf8Text) {
       {"\xe2\x89\xa1", {K(0, 240)}},      // ≡
       {"\xc2\xa0", {K(0, 255)}},          // no-break space
       {"\xe2\x8c\x82", {K(0, 127)}},      // ⌂
-      {"\xe2\x82\xac", {}},               // € is not in the code page
-      {"\xe2\x98\xba", {}},               // ☺ would read as Ctrl+A
-      {"\xf0\x9f\x98\x80", {}},           // emoji
+      // Outside the code page: kept as the nearest letters, and said so.
+      {"\xc5\x81", {K(0, 'L'), StandIn("L")}},                       // Ł
+      {"\xc5\x92", {K(0, 'O'), K(0, 'E'), StandIn("OE")}},           // Œ
+      {"\xc5\x91", {K(0, 'o'), StandIn("o")}},                       // ő
+      {"\xc3\x9f", {K(0, 225)}},                                     // ß is in it
+      {"\xe2\x82\xac", {K(0, 'E'), K(0, 'U'), K(0, 'R'), StandIn("EUR")}},  // €
+      {"\xe2\x80\x9c" "A\xe2\x80\x9d", {K(0, '"'), StandIn("\""), K(30, 'A'), K(0, '"'), StandIn("\"")}},
+      {"M\xc3\x9cLLER-\xc5\x81", {K(50, 'M'), K(0, 154), K(38, 'L'), K(38, 'L'), K(18, 'E'), K(19, 'R'),
+                                   K(12, '-'), K(0, 'L'), StandIn("L")}},
+      // No stand-in: a key that nothing acts on, and the note says so.
+      {"\xe2\x98\xba", {Nothing(), StandIn("")}},  // ☺ would read as Ctrl+A
+      {"\xf0\x9f\x98\x80", {Nothing(), StandIn("")}},  // emoji
       {"\xc3" "a", {K(30, 'a')}},         // lead byte without its continuation
       {"\xa9\xff\xf5", {}},               // stray bytes
       {"\xc0\xaf\xe0\x80\xaf", {}},       // overlong forms
@@ -290,9 +310,11 @@ TEST(InputDecoderTest, TextInTheLocalesCharacterSet) {
   decoder.set_text_reader(latin1);
   std::vector<InputEvent> out;
   // e acute, u umlaut, pound sign, then a byte code page 437 lacks (the
-  // registered sign) and one that would read as a control key.
+  // registered sign, kept as "(R)") and one that would read as a control
+  // key (nothing stands in for it).
   decoder.feed("\xe9\xfc\xa3\xae\x9b" "a\x1b[A", 0, out);
-  EXPECT_EQ(out, (std::vector<InputEvent>{K(0, 130), K(0, 129), K(0, 156), K(30, 'a'), K(72, 0)}));
+  EXPECT_EQ(out, (std::vector<InputEvent>{K(0, 130), K(0, 129), K(0, 156), K(0, '('), K(0, 'R'), K(0, ')'),
+                                          StandIn("(R)"), Nothing(), StandIn(""), K(30, 'a'), K(72, 0)}));
   // Bytes that would be a broken UTF-8 sequence are letters of their own here.
   out.clear();
   decoder.feed("\xc4\xe4", 0, out);
@@ -370,6 +392,57 @@ TEST(InputDecoderTest, SequenceSplitOverTime) {
   d.feed("5C\x1b[<0;4", 10, out);
   d.feed(";9M", 20, out);
   EXPECT_EQ(out, (std::vector<InputEvent>{K(116, 0, C), Mouse(4, 9, 1)}));
+}
+
+// Bytes fed at given times, then time left to run out.
+struct Burst {
+  const char* bytes;
+  uint64_t at_ms;
+};
+
+TEST(InputDecoderTest, AReportCutInTwoIsNeverTyped) {
+  const struct {
+    const char* label;
+    std::vector<Burst> bursts;
+    std::vector<InputEvent> events;
+  } cases[] = {
+      {"the rest in time", {{"\x1b[<0;10", 0}, {";10M", 300}}, {Mouse(10, 10, 1)}},
+      {"a key's rest in time", {{"\x1b[1;", 0}, {"5C", 200}}, {K(116, 0, C)}},
+      {"an SS3 key's rest in time", {{"\x1bO1;", 0}, {"2P", 200}}, {K(84, 0, S)}},
+      // Too late: the report is dropped whole, and what comes of it later
+      // is skipped; keys typed after it are keys again.
+      {"the rest too late", {{"\x1b[<0;10", 0}, {";10M", 600}, {"ab", 700}}, {K(30, 'a'), K(48, 'b')}},
+      {"the rest too late, then a key", {{"\x1b[<0;10", 0}, {";10Mx", 600}}, {K(45, 'x')}},
+      // Typing resumes long after a dropped report: nothing is skipped then.
+      {"digits much later", {{"\x1b[<0;10", 0}, {"12", 5000}}, {K(2, '1'), K(3, '2')}},
+      // A lone Escape still waits only its own short time.
+      {"Escape, then a late letter", {{"\x1b", 0}, {"[", 100}}, {K(1, 27), K(26, '[')}},
+  };
+  for (const auto& c : cases) {
+    InputDecoder d;
+    std::vector<InputEvent> out;
+    for (const Burst& b : c.bursts) {
+      d.flush_timeout(b.at_ms, out);
+      d.feed(b.bytes, b.at_ms, out);
+    }
+    d.flush_timeout(100000, out);
+    EXPECT_EQ(out, c.events) << c.label;
+    EXPECT_FALSE(d.pending()) << c.label;
+  }
+}
+
+TEST(InputDecoderTest, AnUnfinishedSequenceWaitsLongerThanAnEscape) {
+  InputDecoder d;
+  std::vector<InputEvent> out;
+  d.feed("\x1b", 100, out);
+  EXPECT_EQ(d.deadline_ms(), 125u);
+  d.feed("[<0;1", 110, out);
+  EXPECT_EQ(d.deadline_ms(), 610u);
+  d.flush_timeout(609, out);
+  EXPECT_TRUE(d.pending());
+  d.flush_timeout(610, out);
+  EXPECT_FALSE(d.pending());
+  EXPECT_TRUE(out.empty());
 }
 
 TEST(InputDecoderTest, OverlongSequenceLeavesNoStrayCharacters) {

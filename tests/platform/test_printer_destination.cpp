@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/printer_destination.h"
 
@@ -45,14 +47,6 @@ TEST(PrinterText, Cp437BecomesUtf8AndLineControlsStay) {
   EXPECT_EQ(printer_text(std::string(3, '\0')), "");
 }
 
-TEST(PrinterCommand, FirstWordIsTheProgram) {
-  EXPECT_EQ(command_program("lp -d office"), "lp");
-  EXPECT_EQ(command_program("  cat >> /tmp/x"), "cat");
-  EXPECT_EQ(command_program("cat>>/tmp/x"), "cat");
-  EXPECT_EQ(command_program("/usr/bin/lpr"), "/usr/bin/lpr");
-  EXPECT_EQ(command_program(""), "");
-}
-
 TEST_F(PrinterDestinationTest, ProgramLookupAlongPathAndByPath) {
   const std::string tool = dir + "/mylp";
   std::ofstream(tool) << "#!/bin/sh\n";
@@ -85,22 +79,55 @@ TEST_F(PrinterDestinationTest, FileCollectsJobsAppended) {
   EXPECT_EQ(printer.status(), kReady);
 }
 
-TEST_F(PrinterDestinationTest, UnwritableFileIsNotReady) {
-  const struct {
+TEST_F(PrinterDestinationTest, UnwritableFileIsNotReadyAndSaysWhy) {
+  ::mkdir((dir + "/plain").c_str(), 0755);
+  std::ofstream(dir + "/plain/file") << "";
+  struct Case {
     std::string path;
-  } cases[] = {{dir + "/missing/print.txt"}, {dir}, {""}};
-  for (const auto& c : cases) {
-    PrinterDestination printer(c.path);
-    EXPECT_EQ(printer.status(), kNotReady) << c.path;
-    EXPECT_FALSE(printer.write("x")) << c.path;
-  }
+    std::string problem;
+  };
+  std::vector<Case> cases = {
+      {dir + "/missing/print.txt", "no such directory"},
+      {dir + "/plain/file/print.txt", "no such directory"},  // a file where a directory should be
+      {dir, "is a directory"},
+      {dir + "/missing/return.pdf", "no such directory"},
+  };
   if (::geteuid() != 0) {
     const std::string locked = dir + "/locked.txt";
     std::ofstream(locked) << "";
     ::chmod(locked.c_str(), 0444);
-    PrinterDestination printer(locked);
-    EXPECT_EQ(printer.status(), kNotReady);
+    ::mkdir((dir + "/shut").c_str(), 0555);
+    cases.push_back({locked, "permission denied"});
+    cases.push_back({dir + "/shut/print.txt", "permission denied"});
+    cases.push_back({dir + "/shut/return.pdf", "permission denied"});
   }
+  for (const auto& c : cases) {
+    PrinterDestination printer(c.path);
+    EXPECT_EQ(printer.status(), kNotReady) << c.path;
+    EXPECT_EQ(printer.problem(), c.problem) << c.path;
+    // A PDF is written when its job ends.
+    (void)printer.write("x");
+    EXPECT_TRUE(printer.end_job().failed) << c.path;
+  }
+  PrinterDestination fine(dir + "/print.txt");
+  EXPECT_EQ(fine.status(), kReady);
+  EXPECT_EQ(fine.problem(), "");
+}
+
+TEST_F(PrinterDestinationTest, AFileJobSaysWhichFileItWentTo) {
+  PrinterDestination printer(dir + "/print.txt");
+  EXPECT_TRUE(printer.write("x\n"));
+  const PrintOutcome outcome = printer.end_job();
+  EXPECT_FALSE(outcome.failed);
+  EXPECT_EQ(outcome.printed_to, PrintedTo::kFile);
+  EXPECT_EQ(outcome.file, dir + "/print.txt");
+  // A relative name is shown from the root, as it was reached.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  PrinterDestination relative("here.txt");
+  EXPECT_TRUE(relative.write("x\n"));
+  EXPECT_EQ(relative.end_job().file, dir + "/here.txt");
+  fs::current_path(before);
 }
 
 TEST_F(PrinterDestinationTest, PipeSendsEachJobToTheCommand) {
@@ -120,17 +147,22 @@ TEST_F(PrinterDestinationTest, CommandOutputGoesToTheLogAndFailuresAreReported) 
   struct Case {
     std::string command;
     bool failed;
+    int status;
     std::string reason;
     std::string log;  // what the log holds afterwards
   } cases[] = {
-      {"cat >/dev/null; echo request id is office-7", false, "", "request id is office-7\n"},
-      {"cat >/dev/null; echo queued; echo '  ' >&2; echo 'lp: no such queue' >&2; echo more >&2; exit 1", true,
-       "lp: no such queue", "queued\n  \nlp: no such queue\nmore\n"},
-      {"cat >/dev/null; exit 3", true, "exit status 3", ""},
-      {"cat >/dev/null; printf 'caf\\303\\251 \\342\\202\\254\\tx\\n' >&2; exit 2", true, "caf\x82 ? x",
+      {"cat >/dev/null; echo request id is office-7", false, -1, "", "request id is office-7\n"},
+      // The last line the command wrote to its standard error says why.
+      {"cat >/dev/null; echo queued; echo 'lp: no such queue' >&2; echo 'lp: giving up' >&2; echo '  ' >&2; exit 1",
+       true, 1, "lp: giving up", "queued\nlp: no such queue\nlp: giving up\n  \n"},
+      {"cat >/dev/null; exit 3", true, 3, "", ""},
+      {"cat >/dev/null; printf 'caf\\303\\251 \\342\\202\\254\\tx\\n' >&2; exit 2", true, 2, "caf\x82 ? x",
        "caf\u00e9 \u20ac\tx\n"},
-      {"cat >/dev/null; kill -9 $$", true, "ended by signal 9", ""},
-      {"no-such-printer-program-here", true, "/bin/sh: 1: no-such-printer-program-here: not found",
+      {"cat >/dev/null; kill -9 $$", true, 128 + 9, "", ""},
+      // (A PATH of its own: a directory along the caller's that this user
+      // may not search would make it "Permission denied".)
+      {"PATH=/usr/bin:/bin no-such-printer-program-here", true, 127,
+       "/bin/sh: 1: no-such-printer-program-here: not found",
        "/bin/sh: 1: no-such-printer-program-here: not found\n"},
   };
   for (const Case& c : cases) {
@@ -145,8 +177,140 @@ TEST_F(PrinterDestinationTest, CommandOutputGoesToTheLogAndFailuresAreReported) 
     }
     const PrintOutcome outcome = printer.end_job();
     EXPECT_EQ(outcome.failed, c.failed) << c.command;
+    EXPECT_FALSE(outcome.cancelled) << c.command;
+    EXPECT_EQ(outcome.exit_status, c.status) << c.command;
     EXPECT_EQ(outcome.reason, c.reason) << c.command;
+    EXPECT_EQ(outcome.printed_to, c.failed ? PrintedTo::kUnknown : PrintedTo::kCommand) << c.command;
     EXPECT_EQ(read("print.log"), c.log) << c.command;
+  }
+}
+
+TEST_F(PrinterDestinationTest, AnyShellLinePrints) {
+  // Assignments, builtins, exec and subshells: the line is the shell's.
+  const std::string out = dir + "/out.txt";
+  const std::string lines[] = {
+      "LANG=C cat >" + out,
+      "exec cat >" + out,
+      "(cat >" + out + ")",
+      "{ read -r first; printf '%s\\n' \"$first\"; } >" + out,
+  };
+  for (const std::string& line : lines) {
+    fs::remove(out);
+    PrinterDestination printer("|" + line);
+    EXPECT_EQ(printer.status(), kReady) << line;
+    EXPECT_EQ(printer.problem(), "") << line;
+    EXPECT_TRUE(printer.write("page 1\n")) << line;
+    const PrintOutcome outcome = printer.end_job();
+    EXPECT_FALSE(outcome.failed) << line << ": " << outcome.reason;
+    EXPECT_EQ(read("out.txt"), "page 1\n") << line;
+  }
+}
+
+// The process id a command line wrote to `path`, once it is there.
+pid_t written_pid(const std::string& path) {
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream in(path);
+    pid_t pid = 0;
+    if (in >> pid && pid > 0) return pid;
+    ::usleep(10000);
+  }
+  return 0;
+}
+
+// No live process is left in the process group the command led (what it
+// started may take a moment to die of SIGKILL, and its remains are reaped
+// by whoever adopts them, not by us).
+bool group_gone(pid_t pgid) {
+  for (int i = 0; i < 100; ++i) {
+    bool alive = false;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::ifstream in(entry.path() / "stat");
+      std::string stat;
+      if (!std::getline(in, stat)) continue;
+      // pid (comm) state ppid pgrp ...: the fields after the name's ")".
+      std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+      char state = 0;
+      long ppid = 0;
+      long pgrp = 0;
+      if (fields >> state >> ppid >> pgrp && pgrp == pgid && state != 'Z' && state != 'X') alive = true;
+    }
+    if (!alive) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
+TEST_F(PrinterDestinationTest, ACommandThatNeverEndsIsCancelledWithItsGroup) {
+  struct Case {
+    const char* label;
+    std::string line;
+    PrinterDestination::Wait answer;
+    bool cancelled;
+  };
+  const std::string pid_file = dir + "/pid";
+  const Case cases[] = {
+      {"sleeping", "echo $$ >" + pid_file + "; sleep 40; true", PrinterDestination::Wait::kCancel, true},
+      // SIGTERM is ignored by the command and what it started: SIGKILL
+      // follows after the grace time.
+      {"deaf to SIGTERM", "trap '' TERM; echo $$ >" + pid_file + "; sleep 40; true",
+       PrinterDestination::Wait::kCancel, true},
+      // The program is ending: the job is stopped at once, and it is no
+      // cancellation of the user's.
+      {"program ending", "trap '' TERM; echo $$ >" + pid_file + "; sleep 40; true", PrinterDestination::Wait::kStop,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(pid_file);
+    PrinterDestination printer("|" + c.line);
+    printer.set_log_path(dir + "/print.log");
+    int looks = 0;
+    printer.set_watch([&](int ms) {
+      ::usleep(static_cast<useconds_t>(ms) * 1000);
+      return ++looks < 5 ? PrinterDestination::Wait::kGoOn : c.answer;
+    });
+    ASSERT_TRUE(printer.write("page\f"));
+    const pid_t pid = written_pid(pid_file);
+    ASSERT_GT(pid, 0);
+    const PrintOutcome outcome = printer.end_job();
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.cancelled, c.cancelled);
+    EXPECT_TRUE(group_gone(pid));
+  }
+}
+
+TEST_F(PrinterDestinationTest, ACommandThatStopsReadingCannotHoldTheProgram) {
+  // More than a pipe holds, to a command that never reads: the write waits
+  // with the watch, which cancels.
+  PrinterDestination printer("|sleep 40");
+  printer.set_log_path(dir + "/print.log");
+  int looks = 0;
+  printer.set_watch([&](int ms) {
+    ::usleep(static_cast<useconds_t>(ms) * 1000);
+    return ++looks < 3 ? PrinterDestination::Wait::kGoOn : PrinterDestination::Wait::kCancel;
+  });
+  const std::string block(1 << 20, 'x');
+  EXPECT_FALSE(printer.write(block));
+  EXPECT_GE(looks, 3);
+  const PrintOutcome outcome = printer.end_job();
+  EXPECT_TRUE(outcome.cancelled);
+  // The destination takes the next job as usual.
+  PrinterDestination next("|cat >/dev/null");
+  EXPECT_TRUE(next.write("x"));
+  EXPECT_FALSE(next.end_job().failed);
+}
+
+TEST_F(PrinterDestinationTest, FinishStopsARunningCommand) {
+  const std::string pid_file = dir + "/pid";
+  pid_t pid = 0;
+  {
+    PrinterDestination printer("|trap '' TERM; echo $$ >" + pid_file + "; sleep 40; true");
+    printer.set_log_path(dir + "/print.log");
+    ASSERT_TRUE(printer.write("page\f"));
+    pid = written_pid(pid_file);
+    ASSERT_GT(pid, 0);
+    printer.finish();
+    EXPECT_TRUE(group_gone(pid));
   }
 }
 
@@ -178,11 +342,6 @@ TEST_F(PrinterDestinationTest, FileThatCannotBeOpenedIsAFailedJob) {
   EXPECT_FALSE(printer.end_job().failed) << "no job is open any more";
 }
 
-TEST_F(PrinterDestinationTest, PipeToMissingProgramIsNotReady) {
-  PrinterDestination printer("|no-such-printer-program-here -x");
-  EXPECT_EQ(printer.status(), kNotReady);
-}
-
 TEST_F(PrinterDestinationTest, PipeThatStopsReadingGivesWriteError) {
   PrinterDestination printer("|true");
   ::signal(SIGPIPE, SIG_IGN);
@@ -199,7 +358,7 @@ TEST_F(PrinterDestinationTest, DefaultIsLpWhenFoundOtherwiseNone) {
   const char* saved = std::getenv("PATH");
   const std::string old_path = saved != nullptr ? saved : "";
   const std::string lp = dir + "/lp";
-  std::ofstream(lp) << "#!/bin/sh\ncat >/dev/null\n";
+  std::ofstream(lp) << "#!/bin/sh\nexec /bin/cat >/dev/null\n";
   ::chmod(lp.c_str(), 0755);
 
   ::setenv("PATH", dir.c_str(), 1);
@@ -209,6 +368,8 @@ TEST_F(PrinterDestinationTest, DefaultIsLpWhenFoundOtherwiseNone) {
     EXPECT_FALSE(printer.missing());
     EXPECT_EQ(printer.target(), "lp");
     EXPECT_EQ(printer.status(), kReady);
+    EXPECT_TRUE(printer.write("x"));
+    EXPECT_EQ(printer.end_job().printed_to, PrintedTo::kLp);
   }
   ::setenv("PATH", "/nonexistent", 1);
   {
@@ -216,6 +377,7 @@ TEST_F(PrinterDestinationTest, DefaultIsLpWhenFoundOtherwiseNone) {
     EXPECT_EQ(printer.target(), "");
     EXPECT_TRUE(printer.missing());
     EXPECT_EQ(printer.status(), kNotReady);
+    EXPECT_EQ(printer.problem(), "no lp installed");
     EXPECT_FALSE(printer.write("x"));
   }
   ::setenv("PATH", old_path.c_str(), 1);

@@ -5,6 +5,7 @@
 #include "platform/memory_console.h"
 #include "screen/drawing.h"
 #include "screen/line_input.h"
+#include "screen/passing_message.h"
 
 namespace fiscora::screen {
 namespace {
@@ -21,6 +22,43 @@ struct LineInputTest : ::testing::Test {
   }
   std::string name_prompt() { return line_input(tk, kNamePrompt, 24, 10, 75); }
 };
+
+TEST_F(LineInputTest, ACharacterKeptAsItsStandInIsSaidWhileTheInputLasts) {
+  set_standard_window(tk);
+  message_line(tk, kMessageRow, " <F1> to print ");
+  const std::string help_row = con.text_at(24, 1, 80);
+  // "MŁUK": the note stands while the rest of the name is typed.
+  con.type("M");
+  con.type_stand_in("L");
+  con.type("UK");
+  EXPECT_THROW(line_input(tk, "", 10, 5, 30, false), platform::ScriptExhausted);
+  EXPECT_EQ(std::string(tk.line_buffer.data()), "MLUK");
+  EXPECT_NE(con.text_at(24, 1, 80).find(" That character is kept as L "), std::string::npos) << con.text_at(24, 1, 80);
+  // The end of the input puts back what the message line showed.
+  con.type("\r");
+  EXPECT_EQ(line_input(tk, "", 10, 5, 30, false), std::string());
+  EXPECT_EQ(con.text_at(24, 1, 80), help_row);
+  con.type("x");
+  con.type_stand_in("");  // no stand-in: nothing typed, and said so
+  con.type("y");
+  EXPECT_THROW(line_input(tk, "", 10, 5, 30, false), platform::ScriptExhausted);
+  EXPECT_EQ(std::string(tk.line_buffer.data()), "xy");
+  EXPECT_NE(con.text_at(24, 1, 80).find(" That character cannot be stored "), std::string::npos)
+      << con.text_at(24, 1, 80);
+  con.type("z\r");
+  EXPECT_EQ(line_input(tk, "", 10, 5, 30, false), std::string("z"));
+  EXPECT_EQ(con.text_at(24, 1, 80), help_row);
+  EXPECT_FALSE(tk.passing.active);
+
+  // A line drawn anew meanwhile (a question) is never covered by the old one.
+  con.type_stand_in("N");
+  EXPECT_THROW(line_input(tk, "", 10, 5, 30, false), platform::ScriptExhausted);
+  set_standard_window(tk);
+  message_line(tk, kMessageRow, " Do you need another form? (Y/N):  ");
+  const std::string question_row = con.text_at(24, 1, 80);
+  end_passing_message(tk);
+  EXPECT_EQ(con.text_at(24, 1, 80), question_row);
+}
 
 TEST_F(LineInputTest, TypedTextWithBackspaceAndEnter) {
   struct Case {

@@ -29,6 +29,65 @@ TEST(PrintedToMessage, TheFileWrittenFitsTheMessageLine) {
     EXPECT_EQ(message, c.message) << c.file;
     EXPECT_LE(message.size(), 74u);
   }
+  // Under the home directory, as a shell says it.
+  EXPECT_EQ(printed_to_message("/home/jo/out.txt", "/home/jo"), " *** Printed to ~/out.txt *** ");
+  EXPECT_EQ(printed_to_message("/home/jo/out.txt", "/home/jo/"), " *** Printed to ~/out.txt *** ");
+  EXPECT_EQ(printed_to_message("/home/joe/out.txt", "/home/jo"), " *** Printed to /home/joe/out.txt *** ");
+  EXPECT_EQ(printed_to_message("/out.txt", "/"), " *** Printed to /out.txt *** ");
+}
+
+TEST(PrintFailedMessage, TheStatusAndTheCommandsLastWordsFitTheLine) {
+  const auto outcome = [](int status, std::string reason) {
+    platform::PrintOutcome o;
+    o.failed = true;
+    o.exit_status = status;
+    o.reason = std::move(reason);
+    return o;
+  };
+  const struct {
+    platform::PrintOutcome outcome;
+    std::string message;
+  } cases[] = {
+      {outcome(1, "lp: The printer or class does not exist."),
+       " *** Print failed, status 1: lp: The printer or class does not exist. *** "},
+      {outcome(3, ""), " *** Print failed, status 3 *** "},
+      {outcome(137, ""), " *** Print failed, signal 9 *** "},
+      {outcome(-1, "/tmp/x: No space left on device"), " *** Print failed: /tmp/x: No space left on device *** "},
+      {outcome(-1, ""), " *** Print failed: no reason given *** "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(print_failed_message(c.outcome), c.message);
+  EXPECT_EQ(print_failed_message(outcome(2, std::string(200, 'e'))).size(), 76u);
+}
+
+TEST(EndPrintJob, EveryDestinationSaysWhereTheJobWent) {
+  const struct {
+    platform::PrintedTo place;
+    const char* message;
+  } cases[] = {
+      {platform::PrintedTo::kLp, " *** Sent to lp *** "},
+      {platform::PrintedTo::kCommand, " *** Sent to the print command *** "},
+  };
+  for (const auto& c : cases) {
+    platform::MemoryConsole con;
+    Toolkit tk{con};
+    con.screen().set_wrap(false);
+    set_standard_window(tk);
+    con.set_job_sent_to(c.place);
+    con.printer_write("x");
+    EXPECT_FALSE(end_print_job(tk, " <F1> to print "));
+    EXPECT_NE(con.text_at(24, 1, 80).find(c.message), std::string::npos) << con.text_at(24, 1, 80);
+  }
+  platform::MemoryConsole con;
+  Toolkit tk{con};
+  con.screen().set_wrap(false);
+  set_standard_window(tk);
+  con.cancel_next_job();
+  con.printer_write("x");
+  EXPECT_FALSE(end_print_job(tk, " <F1> to print "));
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** Print job cancelled *** "), std::string::npos) << con.text_at(24, 1, 80);
+  con.push_code(336);
+  EXPECT_EQ(read_key_code(tk), 336);
+  EXPECT_NE(con.text_at(24, 1, 80).find(" <F1> to print "), std::string::npos) << con.text_at(24, 1, 80);
 }
 
 TEST(EndPrintJob, AFileWrittenIsNamedUntilTheNextKey) {

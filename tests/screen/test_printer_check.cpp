@@ -90,5 +90,52 @@ TEST_F(PrinterCheckTest, TheMessageIsCentredAndTheCallersWindowKept) {
   EXPECT_EQ(con.screen().col(), 7);
 }
 
+TEST_F(PrinterCheckTest, TheMessageNamesTheReasonWhenOneIsKnown) {
+  const struct {
+    const char* problem;
+    const char* message;
+  } cases[] = {
+      {"", " **** Printer not on line, press a key when ready *** "},
+      {"no such directory", " Printer not on line: no such directory. Key when ready, Esc to cancel "},
+      {"permission denied", " Printer not on line: permission denied. Key when ready, Esc to cancel "},
+      {"read-only file system", " Printer not on line: read-only file system. Key when ready, Esc to cancel "},
+      {"no lp installed", " Printer not on line: no lp installed. Key when ready, Esc to cancel "},
+  };
+  for (const auto& c : cases) {
+    const std::string message = printer_not_ready_message(c.problem);
+    EXPECT_EQ(message, c.message);
+    EXPECT_LE(message.size(), 76u) << message;
+  }
+  // A reason of the system's that is too long is cut; outside bytes show as "?".
+  EXPECT_EQ(printer_not_ready_message(std::string(60, 'x') + "\x1b").size(), 76u);
+  EXPECT_EQ(printer_not_ready_message("a\x1b[2J"), " Printer not on line: a?[2J. Key when ready, Esc to cancel ");
+
+  con.statuses = {0x08};
+  con.set_printer_problem("no such directory");
+  con.type("\x1b");
+  EXPECT_EQ(printer_check(tk), -1);
+  EXPECT_EQ(message_row(), std::string(76, ' '));
+}
+
+TEST_F(PrinterCheckTest, WithoutAnyPrinterEscapeSaysHowToSetOneUpUntilAKey) {
+  con.statuses = {0x08};
+  con.set_printer_missing(true);
+  con.set_printer_problem("no lp installed");
+  con.type("\x1b");
+  // The hint waits for its key: the script runs out there.
+  EXPECT_THROW(printer_check(tk), platform::ScriptExhausted);
+  const std::string hint = kNoPrinterHint;
+  EXPECT_NE(message_row().find(hint), std::string::npos) << message_row();
+  // Only the message line: the row above it is untouched.
+  EXPECT_EQ(con.text_at(23, 1, 80), std::string(80, ' '));
+
+  con.queries = 0;
+  con.type("\x1b");
+  con.type("x");
+  EXPECT_EQ(printer_check(tk), -1);
+  EXPECT_EQ(message_row(), std::string(76, ' '));
+  EXPECT_FALSE(con.keys_left());
+}
+
 }  // namespace
 }  // namespace fiscora::screen
