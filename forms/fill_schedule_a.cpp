@@ -28,6 +28,8 @@ constexpr std::array<AmountPlacement, tax::kScheduleALines> kAmounts{{
 }};
 
 constexpr int kNameLine = 5;
+// Gifts over the limit of line 16, carried to the next year.
+constexpr int kGiftCarryoverLine = 45;
 // Payees of home mortgage interest not reported on Form 1098.
 constexpr int kPayeeEntry = 9;
 constexpr int kPayeePage = 5;
@@ -115,6 +117,11 @@ int fill_schedule_a(const store::FieldStore& store, const tax::ComputationResult
   for (size_t i = 0; i < kAmounts.size(); ++i) {
     put_amount(buffer, kAmounts[i].line, kAmounts[i].edge, lines[i]);
     highlights.add(kAmounts[i].line, kAmounts[i].edge - 12, 14);
+  }
+
+  if (results.gift_carryover > 0) {
+    put_amount(buffer, kGiftCarryoverLine, I, results.gift_carryover);
+    highlights.add(kGiftCarryoverLine, I - 12, 14);
   }
 
   put_schedule_name_line(buffer, kNameLine, store, results);
