@@ -36,6 +36,15 @@ void write_ira_worksheet(const store::FieldStore&, const tax::ComputationResults
       {"Spouse's IRA (Form 1040 line 24b)", "Form 1040 line 24b", "line 24b", tax::worksheet_target::spouse_ira,
        tax::income_line::spouse_ira_deduction, tax::worksheet_mark::spouse_covered},
   }};
+  static constexpr std::array<WorksheetLine, 7> kLines{{
+      {"1", "IRA contributions for 1992", il::contributions},
+      {"2", "Compensation (wages, alimony, self-employment)", il::compensation},
+      {"3", "Modified AGI (without IRA deductions)", il::modified_agi},
+      {"4", "End of the phase-out range (0 if not covered)", il::phase_out_end},
+      {"5", "Line 4 less line 3 (not less than 0)", il::room},
+      {"6", "Limit (phased out, up to the next 10, at least 200)", il::limit},
+      {"7", "Deduction: the smaller of lines 1 and 6", il::deduction},
+  }};
   if (!out.begin("WORKSHEET: IRA DEDUCTION (FORM 1040, LINES 24a AND 24b)")) return;
   const int persons = results.filing_status == 2 ? tax::kPersons : 1;
   for (int p = 0; p < persons; ++p) {
@@ -46,13 +55,7 @@ void write_ira_worksheet(const store::FieldStore&, const tax::ComputationResults
     out.text(tax::is_marked(results.worksheet_marks[static_cast<size_t>(part.covered_mark)])
                  ? "Covered by a retirement plan at work: yes"
                  : "Covered by a retirement plan at work: no");
-    out.line("1", "IRA contributions for 1992", w[il::contributions]);
-    out.line("2", "Compensation (wages, alimony, self-employment)", w[il::compensation]);
-    out.line("3", "Modified AGI (without IRA deductions)", w[il::modified_agi]);
-    out.line("4", "End of the phase-out range (0 if not covered)", w[il::phase_out_end]);
-    out.line("5", "Line 4 less line 3 (not less than 0)", w[il::room]);
-    out.line("6", "Limit (phased out, up to the next 10, at least 200)", w[il::limit]);
-    out.line("7", "Deduction: the smaller of lines 1 and 6", w[il::deduction]);
+    write_lines(kLines, w, out);
     out.result(w[il::used], part.destination);
     note_entered(results, part.target, results.income_lines[static_cast<size_t>(part.income_line)], part.line_name,
                  out);

@@ -37,6 +37,19 @@ bool self_employment_worksheet_used(const tax::ComputationResults& results);
 void write_self_employment_worksheet(const store::FieldStore& store, const tax::ComputationResults& results,
                                      WorksheetWriter& out);
 
+// One line of a worksheet section: its number, its label and the entry of
+// the worksheet's results block it shows.
+struct WorksheetLine {
+  const char* number;
+  const char* label;
+  int entry;
+};
+// Writes `lines` with the amounts of `block`.
+template <size_t N>
+void write_lines(const std::array<WorksheetLine, N>& lines, const double* block, WorksheetWriter& out) {
+  for (const WorksheetLine& l : lines) out.line(l.number, l.label, block[l.entry]);
+}
+
 // For a worksheet's line whose own entry stands: `out.entered` with the
 // line's amount as the return has it and what the worksheet gives.
 void note_entered(const tax::ComputationResults& results, int target, double line_amount, const char* line_name,
