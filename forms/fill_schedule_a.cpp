@@ -28,6 +28,8 @@ constexpr std::array<AmountPlacement, tax::kScheduleALines> kAmounts{{
 }};
 
 constexpr int kNameLine = 5;
+// Gifts over the limit of line 16, carried to the next year.
+constexpr int kGiftCarryoverLine = 45;
 // Payees of home mortgage interest not reported on Form 1098.
 constexpr int kPayeeEntry = 9;
 constexpr int kPayeePage = 5;
@@ -50,36 +52,13 @@ constexpr std::array<Sheet, 4> kSheets{{
     {"SHEET A-3: LIST OF OTHER EXPENSES:", 20, 10, 8},
     {"SHEET A-4: LIST OF OTHER MISCELLANEOUS DEDUCTIONS:", 25, 11, 8},
 }};
-constexpr int kTitleCol = 2;
 constexpr int kDescriptionCol = 7;
 constexpr int kItemAmountLastCol = 39;
 constexpr int kTotalCol = 57;
-// A sheet line is one character shorter than a line read from a template.
-constexpr int kSheetLineChars = 78;
-// Every sheet ends with the line of "=" and the new end mark.
-constexpr int kClosingLines = 2;
-
-// A new blank sheet line behind the last one; false when the slots are full.
-bool append_line(TemplateBuffer& buffer) {
-  if (buffer.line_count >= kTemplateSlots) return false;
-  auto& slot = buffer.slots[static_cast<size_t>(buffer.line_count)];
-  slot.fill(' ');
-  slot[kSheetLineChars] = '\0';
-  slot[kSheetLineChars + 1] = '\0';
-  ++buffer.line_count;
-  return true;
-}
 
 void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax::ComputationResults& results,
                    TemplateBuffer& buffer, HighlightTable& highlights) {
-  // The end mark becomes the title line: a page mark, so that the sheet
-  // starts a page of its own on paper. Columns 1 to 78 become blanks, also
-  // when the end mark is a sheet line of the sheet before (one shorter).
-  const int title_line = buffer.line_count - 1;
-  auto& title = buffer.slots[static_cast<size_t>(title_line)];
-  for (int c = 1; c < kSlotChars; ++c) title[static_cast<size_t>(c)] = ' ';
-  title[kSlotChars] = '\0';
-  put_text(buffer, title_line, kTitleCol, sheet.title);
+  open_appended_section(buffer, sheet.title);
 
   for (int copy = 0; copy < kCopies; ++copy) {
     for (int row = 0; row < sheet.rows; ++row) {
@@ -89,7 +68,7 @@ void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax
         if (text.empty()) continue;
         if (row_line < 0) {
           // Rows that would leave no room for the sheet's closing lines are dropped.
-          if (buffer.line_count + kClosingLines >= kTemplateSlots || !append_line(buffer)) continue;
+          if (buffer.line_count + kClosingLines >= kTemplateSlots || !buffer.append_line()) continue;
           row_line = buffer.line_count - 1;
         }
         if (m == 0) {
@@ -107,14 +86,7 @@ void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax
   std::snprintf(total.data(), total.size(), "Total%14s", amount_text(results.schedule_a_lines[sheet.entry], amount));
   put_text(buffer, buffer.line_count - 1, kTotalCol, total.data());
 
-  append_line(buffer);
-  std::array<char, kSheetLineChars - 1> rule{};
-  rule.fill('=');
-  put_text(buffer, buffer.line_count - 1, 1, std::string_view(rule.data(), rule.size()));
-  append_line(buffer);
-  auto& end_mark = buffer.slots[static_cast<size_t>(buffer.line_count - 1)];
-  end_mark[0] = kMarkerChar;
-  end_mark[1] = kMarkerChar;
+  close_appended_section(buffer);
 }
 
 }  // namespace
@@ -127,6 +99,11 @@ int fill_schedule_a(const store::FieldStore& store, const tax::ComputationResult
   for (size_t i = 0; i < kAmounts.size(); ++i) {
     put_amount(buffer, kAmounts[i].line, kAmounts[i].edge, lines[i]);
     highlights.add(kAmounts[i].line, kAmounts[i].edge - 12, 14);
+  }
+
+  if (results.gift_carryover > 0) {
+    put_amount(buffer, kGiftCarryoverLine, I, results.gift_carryover);
+    highlights.add(kGiftCarryoverLine, I - 12, 14);
   }
 
   put_schedule_name_line(buffer, kNameLine, store, results);

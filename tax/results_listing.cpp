@@ -35,6 +35,13 @@ constexpr BlockInfo kBlocks[kResultBlocks] = {
     {"tax_lines", kAmountKind, kTaxLines},
     {"tax_method_marks", kTextKind, 4},
     {"additional_tax_marks", kTextKind, 2},
+    {"social_security_lines", kAmountKind, kSocialSecurityLines},
+    {"ira_lines", kAmountKind, kPersons * kIraLines},
+    {"schedule_se_lines", kAmountKind, kPersons * kSelfEmploymentLines},
+    {"worksheet_amounts", kAmountKind, worksheet_target::count},
+    {"entered_marks", kTextKind, worksheet_target::count},
+    {"worksheet_marks", kTextKind, worksheet_mark::count},
+    {"gift_carryover", kAmountKind, 1},
 };
 
 constexpr int total_entries() {
@@ -55,6 +62,11 @@ const double* amounts_of(const ComputationResults& r, int block) {
     case 11: return r.schedule_d_lines.data();
     case 12: return r.schedule_a_lines.data();
     case 13: return &r.itemized_deductions;
+    case 17: return r.social_security_lines.data();
+    case 18: return r.ira_lines.data();
+    case 19: return r.schedule_se_lines.data();
+    case 20: return r.worksheet_amounts.data();
+    case 23: return &r.gift_carryover;
     default: return r.tax_lines.data();
   }
 }
@@ -76,6 +88,8 @@ const char* texts_of(const ComputationResults& r, int block, int& size) {
     case 3: return r.line33_marks[0].data();
     case 10: return r.withholding_1099_mark.data();
     case 15: return r.tax_method_marks[0].data();
+    case 21: return r.entered_marks[0].data();
+    case 22: return r.worksheet_marks[0].data();
     default: return r.additional_tax_marks[0].data();
   }
 }

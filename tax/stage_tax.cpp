@@ -12,6 +12,7 @@ constexpr int kComputationPage = 0;
 constexpr int kCreditsPage = 1;
 constexpr int kOtherTaxesPage = 2;
 constexpr int kPaymentsPage = 3;
+constexpr int kSelfEmploymentTaxField = 0;
 
 }  // namespace
 
@@ -63,10 +64,18 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results, co
   const double after_credits = t[tax_line::tax_and_additional] - credits;
   t[tax_line::tax_after_credits] = after_credits > 0 ? after_credits : 0.0;
 
+  // Line 47: the self-employment tax of Schedule SE unless an amount was
+  // entered on the Other page.
   double other_taxes = 0.0;
   for (int i = 0; i < 6 && entered_page(kOtherTaxesPage); ++i) {
     t[15 + i] = in.amount(kOtherTaxesPage, 0, 0, i);
     other_taxes += t[15 + i];
+  }
+  auto& se_entered = results.entered_marks[worksheet_target::self_employment_tax];
+  set_mark(se_entered, !in.text(kOtherTaxesPage, 0, 0, kSelfEmploymentTaxField).empty());
+  if (!is_marked(se_entered)) {
+    t[tax_line::self_employment_tax] = results.worksheet_amounts[worksheet_target::self_employment_tax];
+    other_taxes += t[tax_line::self_employment_tax];
   }
   t[tax_line::total_tax] = other_taxes + t[tax_line::tax_after_credits];
 

@@ -26,6 +26,9 @@ TEST(ResultsListing, EveryBlockInFormLineOrder) {
   r.withholding_1099_mark = {'X', '\0'};
   r.tax_lines[30] = 3967;
   r.additional_tax_marks[1] = {'X', '\0'};
+  r.schedule_se_lines[kSelfEmploymentLines + se_line::tax] = 4238.87;
+  r.entered_marks[worksheet_target::self_employment_tax] = {'X', '\0'};
+  r.gift_carryover = 5000;
   const struct {
     int n;
     const char* line;
@@ -52,11 +55,20 @@ TEST(ResultsListing, EveryBlockInFormLineOrder) {
       {180, "tax_method_marks 0 -"},
       {184, "additional_tax_marks 0 -"},
       {185, "additional_tax_marks 1 X"},
-      {186, "none"},
+      {186, "social_security_lines 0 0.00"},
+      {197, "ira_lines 0 0.00"},
+      {213, "schedule_se_lines 0 0.00"},
+      {238, "schedule_se_lines 25 4238.87"},  // the spouse's line 15
+      {239, "worksheet_amounts 0 0.00"},
+      {244, "entered_marks 0 -"},
+      {248, "entered_marks 4 X"},
+      {249, "worksheet_marks 0 -"},
+      {252, "gift_carryover 0 5000.00"},
+      {253, "none"},
       {-1, "none"},
   };
   for (const auto& c : cases) EXPECT_EQ(entry_line(r, c.n), c.line) << c.n;
-  EXPECT_EQ(kResultEntries, 186);
+  EXPECT_EQ(kResultEntries, 253);
 }
 
 TEST(ResultsListing, TextsAsTheyStand) {
