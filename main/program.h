@@ -32,7 +32,7 @@ struct MainState {
   // and the whole directory is removed when the run ends. Empty until made.
   std::string work_dir;
   // Where the form package is looked for; the program's entry point sets
-  // the running program's places (by default only ./form.pak).
+  // the running program's places (by default none).
   platform::PackageLookup package_lookup;
   // The process's exit status, and what is written to standard error once
   // the terminal is given back: why the start-up failed.

@@ -1,12 +1,7 @@
 #include "main/startup.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "main/main_screen.h"
 #include "main/package_delivery.h"
@@ -16,6 +11,7 @@
 #include "screen/line_input.h"
 #include "store/definition_loader.h"
 #include "tax/compute_section.h"
+#include "tools/form_package_file.h"
 
 namespace fiscora::app {
 
@@ -42,27 +38,8 @@ int fail_startup(Program& program, const std::string& shown, const std::string& 
   return -1;
 }
 
-// The package is run from inside the working directory, so a path relative
-// to the current directory must be made absolute first.
-std::string absolute_path(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  return ec ? path : full.lexically_normal().string();
-}
-
-// The package is a program that runs as the user: one that another user
-// could have put there or changed (a shared directory) is not run. "" when
-// it may run, otherwise why not.
-std::string why_not_run(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return "";  // the start reports why it cannot be run
-  if (st.st_uid != ::geteuid() && st.st_uid != 0) return "belongs to another user; not run";
-  if ((st.st_mode & S_IWOTH) != 0) return "can be changed by any user; not run";
-  return "";
-}
-
-// Runs the form package in a new working directory of this run and checks
-// that it delivered its nine files. 0, or -1 after showing why not.
+// Reads the form package and writes its nine files into a new working
+// directory of this run. 0, or -1 after showing why not.
 int unpack_form_package(Program& program) {
   MainState& state = program.main;
   const platform::PackageFound found = platform::find_form_package(state.package_lookup);
@@ -70,35 +47,20 @@ int unpack_form_package(Program& program) {
     const std::string text = platform::describe_missing_package(found);
     return fail_startup(program, text, "form.pak was not found", text);
   }
-  const std::string package = absolute_path(found.path);
-  if (const std::string why = why_not_run(package); !why.empty()) {
-    const std::string text = std::string(kFormPackage) + " " + why;
-    return fail_startup(program, text, text, package + " " + why);
+  // The package decides what the pages and forms say: one that another
+  // user could have put there or changed (a shared directory) is not used.
+  auto package = std::make_unique<pak::FormPackage>();
+  std::string error;
+  if (!package->open(found.path, kPackagePassword, error, true)) {
+    // "PATH: reason" or "PATH reason": the screen names the package only.
+    const std::string text = kFormPackage + error.substr(found.path.size());
+    return fail_startup(program, text, std::string(kFormPackage) + " cannot be used", error);
   }
 
-  std::string error;
   state.work_dir = make_work_directory(error);
   if (state.work_dir.empty()) return fail_startup(program, error, "Cannot make a working directory", error);
-
-  const std::vector<std::string> args{kFormPackage, std::string("-s") + kPackagePassword, "-o"};
-  const std::string log = state.work_dir + "/" + kStartupLog;
-  const platform::ChildResult child = program.ui.console.run_child(package, args, log, state.work_dir);
-  if (!child.started) {
-    const std::string text = std::string(kFormPackage) + ": " + child.error;
-    return fail_startup(program, text, text, package + ": " + child.error);
-  }
-
-  if (const char* missing = first_missing_delivery(state.work_dir)) {
-    const std::string text = std::string("The form package delivered no ") + missing;
-    const std::string said = last_log_line(log, kMessageRoom);
-    // The package's own last word stands on the line above the message.
-    screen::Toolkit& tk = program.ui;
-    screen::clear_line(tk, screen::kMessageRow - 1, static_cast<int>(kMessageWidth));
-    screen::message_line(tk, screen::kMessageRow - 1, framed(said.empty() ? "It wrote nothing" : said));
-    std::string report = package + " delivered no " + missing + "; its last output: ";
-    report += said.empty() ? "(none)" : said;
-    return fail_startup(program, text, text, report);
-  }
+  if (const std::string why = deliver_package_files(*package, found.path, state.work_dir); !why.empty())
+    return fail_startup(program, why, why, why + " (in " + state.work_dir + ")");
   return 0;
 }
 

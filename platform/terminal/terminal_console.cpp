@@ -28,7 +28,6 @@
 #include <curses.h>
 
 #include "platform/cp437.h"
-#include "platform/process.h"
 #include "platform/terminal/glyph_fallback.h"
 #include "platform/terminal/mouse_report.h"
 #include "platform/terminal/size_notice.h"
@@ -770,16 +769,11 @@ void TerminalConsole::mouse_set_vertical_range(int min_y, int max_y) {
   mouse_.y = std::clamp(mouse_.y, mouse_min_y_, mouse_max_y_);
 }
 
-// --- diskette and processes ----------------------------------------------------
+// --- diskette ----------------------------------------------------
 
 uint8_t TerminalConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head*/, int /*sector*/) {
   // No diskette drives here: the drive check always succeeds.
   return 0;
-}
-
-ChildResult TerminalConsole::run_child(const std::string& program, const std::vector<std::string>& args,
-                                       const std::string& output_path, const std::string& working_directory) {
-  return run_child_process(program, args, output_path, working_directory);
 }
 
 }  // namespace fiscora::platform

@@ -69,8 +69,6 @@ class TerminalConsole : public Console {
   void set_printer_log(const std::string& path) override { printer_.set_log_path(path); }
   int mouse_wheel() override;
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
-  ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
-                        const std::string& output_path, const std::string& working_directory) override;
   void restore() override;
 
  private:
