@@ -28,9 +28,10 @@ e2e_fail() {
   exit 1
 }
 
-# e2e_start BUILD_DIR COLS ROWS [ENV=VALUE...]: a working directory holding
-# form.pak, and fiscora running in it in a tmux window of that size, with a
-# TMPDIR of its own (E2E_TMP) for the run's private directory.
+# e2e_start BUILD_DIR COLS ROWS [ENV=VALUE...]: an empty working directory,
+# and fiscora running in it in a tmux window of that size (it reads the
+# form.pak beside it), with a TMPDIR of its own (E2E_TMP) for the run's
+# private directory.
 e2e_start() {
   E2E_BUILD=$(cd "$1" && pwd)
   local cols=$2 rows=$3
@@ -38,7 +39,6 @@ e2e_start() {
   E2E_DIR=$(mktemp -d /tmp/fiscora-e2e.XXXXXX)
   E2E_TMP=$(mktemp -d /tmp/fiscora-e2e-tmp.XXXXXX)
   trap e2e_cleanup EXIT
-  cp "$E2E_BUILD/form.pak" "$E2E_DIR/form.pak"
   e2e_launch "$cols" "$rows" "$@"
 }
 
