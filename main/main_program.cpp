@@ -28,6 +28,7 @@ const char* signal_name(int signal_number) {
     case SIGINT: return "Ctrl+C";
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "a hang-up";
+    case SIGQUIT: return "SIGQUIT";
     default: return "a signal";
   }
 }

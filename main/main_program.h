@@ -13,7 +13,7 @@ namespace fiscora::app {
 int run_program(Program& program);
 
 // What the program does when the terminal goes away or it is told to end
-// (hang-up, SIGTERM, Ctrl+C): the text being typed into a field is stored
+// (hang-up, SIGTERM, SIGQUIT, Ctrl+C): the text being typed into a field is stored
 // when the field would accept it on Enter, the entries are written to a
 // recovery file of their own in the current directory (none when nothing
 // was entered), and the working directory is removed as at Quit. Returns the
