@@ -1,5 +1,6 @@
 #include "main/main_program.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,14 +77,31 @@ bool offer_to_save(Program& program) {
     screen::clear_line(tk, screen::kMessageRow, length);
     return false;
   }
+  int saved = -1;
   if (answer == 'y') {
     screen::clear_line(tk, screen::kMessageRow, 74);
-    (void)store::save_return_data_file(tk, program.store, program.return_file, true);
+    saved = store::save_return_data_file(tk, program.store, program.return_file, true);
   } else if (file_was_read) {
     screen::clear_line(tk, screen::kMessageRow, 74);
-    (void)store::save_return_data_file(tk, program.store, program.return_file, false);
+    saved = store::save_return_data_file(tk, program.store, program.return_file, false);
+  }
+  // The entries of a stopped run that were read at start are in the saved
+  // return now.
+  if (saved == 0 && !program.main.recovery_read.empty()) {
+    (void)::unlink(program.main.recovery_read.c_str());
+    program.main.recovery_read.clear();
   }
   return true;
+}
+
+// The recovery file's mode: private, and never wider than the return it
+// copies, but always readable by its owner.
+unsigned recovery_mode(const Program& program) {
+  unsigned mode = store::kRecoveryMode;
+  struct stat st {};
+  const char* name = program.return_file.file_name.data();
+  if (name[0] != '\0' && ::stat(name, &st) == 0) mode = (mode & static_cast<unsigned>(st.st_mode)) | 0400u;
+  return mode;
 }
 
 void finish(Program& program) {
@@ -124,14 +142,15 @@ std::string on_termination(Program& program, int signal_number) {
   (void)entry::keep_field_being_typed(program.ui, program.store, program.results, program.typing);
   program.typing.active = false;
   std::string written;
-  const int result = store::write_recovery_file(program.store, written);
-  const int reason = errno;
+  int reason = 0;
+  const int result =
+      store::keep_entries(program.store, program.main.recovery_places, recovery_mode(program), written, reason);
   remove_work_directory(program.main.work_dir);
 
   std::string report = std::string("fiscora: ended by ") + signal_name(signal_number) + ": ";
   if (result == 0) {
     char here[4096];
-    const bool known = ::getcwd(here, sizeof here) != nullptr;
+    const bool known = written[0] != '/' && ::getcwd(here, sizeof here) != nullptr;
     return report + "the entries were written to " + (known ? std::string(here) + "/" : std::string()) + written;
   }
   if (result == 1) return report + "nothing had been entered; no recovery file was written";

@@ -10,6 +10,7 @@
 #include "screen/drawing.h"
 #include "screen/line_input.h"
 #include "store/definition_loader.h"
+#include "store/recovery.h"
 #include "tax/compute_section.h"
 #include "tools/form_package_file.h"
 
@@ -64,6 +65,37 @@ int unpack_form_package(Program& program) {
   return 0;
 }
 
+// The question for the recovery file at `path`, as long as the message line
+// can show it: the path, else the bare name, else a shorter question.
+std::string recovery_question(const std::string& path) {
+  constexpr size_t kLineWidth = 76;
+  const std::string tail = ". Read them? (Y/N):   ";
+  std::string question = " Entries of a stopped run are in " + path + tail;
+  if (question.size() <= kLineWidth) return question;
+  const std::string name = path.substr(path.rfind('/') + 1);
+  question = " Entries of a stopped run are in " + name + tail;
+  if (question.size() <= kLineWidth) return question;
+  return " Entries of a stopped run: " + name + tail;
+}
+
+// Offers the entries of a stopped run when a recovery file is there. True
+// when they were read: as a return without a name, whose file is removed
+// once they are saved.
+bool offer_recovery_file(Program& program) {
+  MainState& state = program.main;
+  const std::string path = store::find_recovery_file(state.recovery_places);
+  if (path.empty()) return false;
+  screen::Toolkit& tk = program.ui;
+  const int length = screen::message_line(tk, screen::kMessageRow, recovery_question(path));
+  const char answer = screen::yes_no_prompt(tk, screen::kMessageRow, (76 - length) / 2 + length - 1, 'y', 'y', 'n');
+  screen::clear_line(tk, screen::kMessageRow, 74);
+  if (answer != 'y' || store::read_recovery_file(program.store, path) != 0) return false;
+  state.recovery_read = path;
+  state.existing_file_answer = 'n';
+  (void)tax::compute_section(0, program.store, program.results);
+  return true;
+}
+
 }  // namespace
 
 void start_program(Program& program) {
@@ -89,6 +121,7 @@ int first_time_startup(Program& program) {
   }
 
   screen::clear_line(tk, screen::kMessageRow, loading);
+  if (offer_recovery_file(program)) return 0;
   const int length =
       screen::message_line(tk, screen::kMessageRow, " Do want to use an existing data file? (Y/N):   ");
   program.main.existing_file_answer =
