@@ -438,6 +438,91 @@ TEST_F(MainProgramTest, TerminationKeepsTheFieldBeingTypedAndWritesNothingWithou
   EXPECT_NE(text.find("  0  0  0 Bo\r\n"), std::string::npos) << text;
 }
 
+// A recovery file in the working directory is offered before the question
+// for an existing data file: 'y' reads it as a return without a name,
+// which Quit asks for, and the file goes once the entries are saved; 'n'
+// leaves it and asks the usual question.
+TEST_F(MainProgramTest, ARecoveryFileIsOfferedAtTheFirstChoiceAndRemovedOnceSaved) {
+  const std::string recovered = "FSCORA92\r\n  0  0\r\n  0  0  0 Bea\r\n^\r\n";
+  for (const bool read_it : {true, false}) {
+    SCOPED_TRACE(read_it ? "read" : "declined");
+    program = std::make_unique<Program>(con);
+    use_package(*program);
+    program->main.recovery_places = store::RecoveryPlaces{(base / "state").string(), ""};
+    touch(dir / "fiscora-recovered.dat", recovered);
+    con.push_code('p');
+    con.set_idle_limit(3);
+    run();  // stops at the question
+    EXPECT_EQ(con.text_at(24, 3, 76), " Entries of a stopped run are in fiscora-recovered.dat. Read them? (Y/N):   ");
+    EXPECT_EQ(con.screen().cursor_screen_col(), 77);  // window column 75
+    program = std::make_unique<Program>(con);
+    use_package(*program);
+    program->main.recovery_places = store::RecoveryPlaces{(base / "state").string(), ""};
+    con.push_code('p');
+    con.push_code(read_it ? 'y' : 'n');
+    if (!read_it) {
+      con.set_idle_limit(3);
+      run();  // stops at the next question
+      EXPECT_NE(con.text_at(24, 1, 80).find(" Do want to use an existing data file? (Y/N):   "), std::string::npos);
+      EXPECT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "");
+      EXPECT_EQ(names_in(dir), std::vector<std::string>{"fiscora-recovered.dat"});
+      continue;
+    }
+    // Personal Information opens with the entry; then Quit and save it.
+    con.set_idle_limit(2000);
+    const uint64_t later = con.now_ms() + 5000;
+    leave_editor_at(later);
+    con.push_code_at(later, 'q');
+    con.push_code_at(later, 'y');  // the question for a return without a name
+    con.type_at(later + 1000, "mine\r");
+    run();
+    EXPECT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "Bea");
+    EXPECT_EQ(program->main.existing_file_answer, 'n');
+    EXPECT_EQ(con.video_mode(), platform::VideoMode::kStartMode);  // the run ended
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"mine.dat"}));
+    std::ifstream saved(dir / "mine.dat");
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("  0  0  0 Bea\r\n"), std::string::npos) << text;
+    fs::remove(dir / "mine.dat");
+  }
+}
+
+// The recovery file is private and never wider than the return it copies;
+// with the working directory gone it goes to the state directory.
+TEST_F(MainProgramTest, TerminationWritesAPrivateRecoveryFileHereOrInTheStateDirectory) {
+  for (const bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "working directory gone" : "working directory");
+    fs::current_path(base);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    program = std::make_unique<Program>(con);
+    use_package(*program);
+    program->main.recovery_places = store::RecoveryPlaces{(base / "state/fiscora").string(), (base / "home").string()};
+    touch(dir / "mine.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
+    fs::permissions(dir / "mine.dat", fs::perms::owner_read);
+    con.push_code('p');
+    con.push_code('y');
+    con.type_later("mine\r");
+    con.set_idle_limit(3);
+    run();
+    ASSERT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "Ann");
+    if (gone) fs::remove_all(dir);
+    const std::string report = on_termination(*program, SIGHUP);
+    const fs::path written = gone ? base / "state/fiscora/fiscora-recovered.dat" : dir / "fiscora-recovered.dat";
+    EXPECT_EQ(report, "fiscora: ended by a hang-up: the entries were written to " + written.string());
+    struct stat st {};
+    ASSERT_EQ(::stat(written.c_str(), &st), 0);
+    // Read-only like the return; with the return gone along with the
+    // directory, private.
+    EXPECT_EQ(st.st_mode & 0777, gone ? 0600u : 0400u);
+    EXPECT_TRUE(names_in(tmp).empty());
+  }
+  fs::current_path(base);
+  fs::create_directories(dir);
+  fs::current_path(dir);
+}
+
 TEST_F(MainProgramTest, FormsWithoutAFilingStatusSendTheUserToPersonalInformation) {
   con.push_code('f');
   con.push_code('n');
