@@ -6,6 +6,7 @@ set -euo pipefail
 E2E_SOCKET="fiscora-e2e-$$-$RANDOM"
 E2E_DIR=""
 E2E_TMP=""
+E2E_STATE=""
 E2E_BUILD=""
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
@@ -18,6 +19,7 @@ e2e_cleanup() {
     for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$E2E_DIR" 2>/dev/null && break; sleep 0.2; done
   fi
   [ -z "$E2E_TMP" ] || rm -rf "$E2E_TMP"
+  [ -z "$E2E_STATE" ] || rm -rf "$E2E_STATE"
   return 0
 }
 
@@ -31,13 +33,15 @@ e2e_fail() {
 # e2e_start BUILD_DIR COLS ROWS [ENV=VALUE...]: an empty working directory,
 # and fiscora running in it in a tmux window of that size (it reads the
 # form.pak beside it), with a TMPDIR of its own (E2E_TMP) for the run's
-# private directory.
+# private directory and a state directory of its own (E2E_STATE, as
+# XDG_STATE_HOME) for recovery files that the working directory cannot take.
 e2e_start() {
   E2E_BUILD=$(cd "$1" && pwd)
   local cols=$2 rows=$3
   shift 3
   E2E_DIR=$(mktemp -d /tmp/fiscora-e2e.XXXXXX)
   E2E_TMP=$(mktemp -d /tmp/fiscora-e2e-tmp.XXXXXX)
+  E2E_STATE=$(mktemp -d /tmp/fiscora-e2e-state.XXXXXX)
   trap e2e_cleanup EXIT
   e2e_launch "$cols" "$rows" "$@"
 }
@@ -48,6 +52,7 @@ e2e_launch() {
   shift 2
   local envs=(-e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color)
   [ -z "$E2E_TMP" ] || envs+=(-e "TMPDIR=$E2E_TMP")
+  [ -z "$E2E_STATE" ] || envs+=(-e "XDG_STATE_HOME=$E2E_STATE")
   for kv in "$@"; do envs+=(-e "$kv"); done
   # With E2E_STDERR set, the program's standard error goes to that file.
   local errors=""
