@@ -8,7 +8,7 @@ e2e_start "$1" 80 25
 e2e_tmux kill-server >/dev/null 2>&1 || true
 E2E_SOCKET="$E2E_SOCKET-shell"
 e2e_tmux new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color \
-  -e "TMPDIR=$E2E_TMP" -e "XDG_STATE_HOME=$E2E_STATE" "cd '$E2E_DIR' && env PS1='SHELL> ' bash --norc --noprofile -i"
+  -e "TMPDIR=$E2E_TMP" -e "XDG_STATE_HOME=$E2E_STATE" "cd '$E2E_DIR' && env PS1='SHELL> ' bash --norc --noprofile +o history -i"
 e2e_tmux set-option -t e2e status off >/dev/null
 e2e_wait_for "SHELL>"
 e2e_keys "'$E2E_BUILD/fiscora'" Enter
