@@ -55,13 +55,7 @@ E2E_DIR_KEPT=$E2E_DIR
 E2E_DIR="$E2E_DIR/gone"
 E2E_SOCKET="$E2E_SOCKET-gone"
 e2e_launch 80 25
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys n
-e2e_wait_for "<F1> to print"
-e2e_keys Ann Enter
-e2e_wait_for "Ann"
+e2e_first_entry Ann
 sleep 0.2
 rmdir "$E2E_DIR"
 e2e_tmux kill-session -t e2e

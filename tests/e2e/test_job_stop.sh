@@ -12,13 +12,7 @@ e2e_tmux new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e 
 e2e_tmux set-option -t e2e status off >/dev/null
 e2e_wait_for "SHELL>"
 e2e_keys "'$E2E_BUILD/fiscora'" Enter
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys n
-e2e_wait_for "<F1> to print"
-e2e_keys Ann Enter
-e2e_wait_for "Ann"
+e2e_first_entry Ann
 first=$(e2e_screen)
 
 # given_back: the shell has the terminal, as it had it before.

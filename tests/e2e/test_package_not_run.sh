@@ -14,8 +14,9 @@ grep -qx "read $E2E_BUILD/form.pak" "$work/fscorao.tmp" || e2e_fail "not the pac
 cmp -s "$work/F104092.TMP" "$(dirname "$0")/../../data/F104092.TMP" || e2e_fail "the template is not the package's"
 e2e_keys n
 e2e_wait_for "<ARROWS>, <ENTER> next field"
-e2e_back_to_menu
-e2e_keys q
+e2e_keys F10
+e2e_wait_for "Main"
+e2e_keys m q
 e2e_wait_for "Do you want to save your data? (Y/N):"
 e2e_keys n
 e2e_wait_for "EXITED 0"

@@ -6,13 +6,7 @@ source "$(dirname "$0")/tmux_session.sh"
 E2E_STDERR=$(mktemp /tmp/fiscora-e2e-err.XXXXXX)
 e2e_start "$1" 80 25
 trap 'e2e_cleanup; rm -f "$E2E_STDERR"' EXIT
-e2e_wait_for "Make a selection"
-e2e_keys p
-e2e_wait_for "Do want to use an existing data file? (Y/N):"
-e2e_keys n
-e2e_wait_for "<F1> to print"
-e2e_keys Ann Enter
-e2e_wait_for "Ann"
+e2e_first_entry Ann
 [ "$(e2e_pane '#{mouse_any_flag}')" == 1 ] || e2e_fail "no mouse reports to begin with"
 pid=$(pgrep -P "$(e2e_pane '#{pane_pid}')" -x fiscora)
 kill -QUIT "$pid"

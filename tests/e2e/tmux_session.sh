@@ -106,6 +106,18 @@ e2e_bytes() {
 }
 e2e_pane() { e2e_tmux display-message -p -t e2e "$1"; }
 
+# e2e_first_entry NAME: from the main menu into Personal Information
+# without a data file, with NAME entered in the first name field.
+e2e_first_entry() {
+  e2e_wait_for "Make a selection"
+  e2e_keys p
+  e2e_wait_for "Do want to use an existing data file? (Y/N):"
+  e2e_keys n
+  e2e_wait_for "<F1> to print"
+  e2e_keys "$1" Enter
+  e2e_wait_for "$1"
+}
+
 # From a section editor or the form viewer back to the main menu: the menu
 # key, then the hot letter of " Main ".
 e2e_back_to_menu() {

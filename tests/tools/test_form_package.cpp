@@ -117,16 +117,23 @@ TEST(FormPackageTest, FileNamesArePlainNamesOnly) {
   for (const auto& c : cases) EXPECT_EQ(fiscora::pak::name_ok(c.name.c_str()), c.ok) << c.name;
 }
 
+// Opens the package at `path` with `password` and expects it to carry each
+// of `names` as the file of that name in `dir`, byte for byte.
+void expect_package_carries(const std::string& path, const char* password, const std::string& dir,
+                            const std::vector<std::string>& names, fiscora::pak::FormPackage& package) {
+  std::string error;
+  ASSERT_TRUE(package.open(path, password, error, true)) << error;
+  for (const auto& name : names) {
+    std::string_view bytes;
+    ASSERT_TRUE(package.file(name, bytes)) << name;
+    EXPECT_EQ(bytes, read_file(dir + "/" + name)) << name;
+  }
+}
+
 TEST(FormPackageTest, FixturePackageIsDataReadWithItsPassword) {
   expect_plain_data(FISCORA_FIXTURE_PACKAGE);
   fiscora::pak::FormPackage package;
-  std::string error;
-  ASSERT_TRUE(package.open(FISCORA_FIXTURE_PACKAGE, FISCORA_FIXTURE_PASSWORD, error, true)) << error;
-  for (const auto& name : kFixtureFiles) {
-    std::string_view bytes;
-    ASSERT_TRUE(package.file(name, bytes)) << name;
-    EXPECT_EQ(bytes, read_file(kFixtureDir + "/" + name)) << name;
-  }
+  expect_package_carries(FISCORA_FIXTURE_PACKAGE, FISCORA_FIXTURE_PASSWORD, kFixtureDir, kFixtureFiles, package);
   std::string_view none;
   EXPECT_FALSE(package.file("README", none));  // only the .tmp files are packed
   EXPECT_FALSE(package.file("a.TMP", none));
@@ -229,13 +236,7 @@ TEST(FormPackageTest, RealPackageCarriesTheDataFilesAsData) {
   }
   ASSERT_EQ(expected.size(), 9u);
   fiscora::pak::FormPackage package;
-  std::string error;
-  ASSERT_TRUE(package.open(path, FISCORA_TEST_PACKAGE_PASSWORD, error, true)) << error;
-  for (const auto& name : expected) {
-    std::string_view bytes;
-    ASSERT_TRUE(package.file(name, bytes)) << name;
-    EXPECT_EQ(bytes, read_file(std::string(FISCORA_SOURCE_DIR) + "/data/" + name)) << name;
-  }
+  expect_package_carries(path, FISCORA_TEST_PACKAGE_PASSWORD, std::string(FISCORA_SOURCE_DIR) + "/data", expected, package);
 }
 
 }  // namespace
