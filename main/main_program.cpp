@@ -1,6 +1,5 @@
 #include "main/main_program.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,16 +93,6 @@ bool offer_to_save(Program& program) {
   return true;
 }
 
-// The recovery file's mode: private, and never wider than the return it
-// copies, but always readable by its owner.
-unsigned recovery_mode(const Program& program) {
-  unsigned mode = store::kRecoveryMode;
-  struct stat st {};
-  const char* name = program.return_file.file_name.data();
-  if (name[0] != '\0' && ::stat(name, &st) == 0) mode = (mode & static_cast<unsigned>(st.st_mode)) | 0400u;
-  return mode;
-}
-
 void finish(Program& program) {
   remove_work_directory(program.main.work_dir);
   auto& scr = program.ui.screen();
@@ -144,7 +133,8 @@ std::string on_termination(Program& program, int signal_number) {
   std::string written;
   int reason = 0;
   const int result =
-      store::keep_entries(program.store, program.main.recovery_places, recovery_mode(program), written, reason);
+      store::keep_entries(program.store, program.main.recovery_places,
+                          store::recovery_mode(program.return_file.file_name.data()), written, reason);
   remove_work_directory(program.main.work_dir);
 
   std::string report = std::string("fiscora: ended by ") + signal_name(signal_number) + ": ";

@@ -76,6 +76,12 @@ std::string lowest_recovery_file(const std::string& directory) {
 
 }  // namespace
 
+unsigned recovery_mode(const char* return_name) {
+  struct stat st {};
+  if (return_name == nullptr || return_name[0] == '\0' || ::stat(return_name, &st) != 0) return kRecoveryMode;
+  return (kRecoveryMode & static_cast<unsigned>(st.st_mode)) | 0400u;
+}
+
 RecoveryPlaces recovery_places() {
   RecoveryPlaces places;
   places.home = environment("HOME");

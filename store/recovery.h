@@ -24,6 +24,11 @@ struct RecoveryPlaces {
   std::string home;
 };
 
+// The mode for a recovery file of the return read from `return_name` (""
+// for none): private, never wider than that file, but always readable by
+// its owner.
+unsigned recovery_mode(const char* return_name);
+
 // The places of this process's environment.
 RecoveryPlaces recovery_places();
 

@@ -115,6 +115,24 @@ TEST_F(Recovery, CreatedWithExactlyItsModeWhateverTheUmask) {
   }
 }
 
+// Never wider than the return it copies, always readable by its owner.
+TEST_F(Recovery, ModeNeverWiderThanTheReturn) {
+  const struct {
+    unsigned return_mode;  // 0: no return file
+    unsigned expected;
+  } cases[] = {{0, 0600}, {0644, 0600}, {0600, 0600}, {0640, 0600}, {0400, 0400}, {0444, 0400}, {0200, 0600}};
+  for (const auto& c : cases) {
+    if (c.return_mode != 0) {
+      write_bytes("mine.dat", "FSCORA92\r\n");
+      ASSERT_EQ(::chmod("mine.dat", c.return_mode), 0);
+    }
+    EXPECT_EQ(recovery_mode(c.return_mode != 0 ? "mine.dat" : ""), c.expected) << std::oct << c.return_mode;
+    std::filesystem::remove("mine.dat");
+  }
+  EXPECT_EQ(recovery_mode("missing.dat"), 0600u);
+  EXPECT_EQ(recovery_mode(nullptr), 0600u);
+}
+
 // The places come from the environment: an absolute XDG_STATE_HOME, else
 // ~/.local/state; a relative value counts as unset.
 TEST_F(Recovery, PlacesFromTheEnvironment) {
