@@ -136,6 +136,11 @@ std::string on_termination(Program& program, int signal_number) {
       store::keep_entries(program.store, program.main.recovery_places,
                           store::recovery_mode(program.return_file.file_name.data()), written, reason);
   remove_work_directory(program.main.work_dir);
+  // The recovery file read at start is in the new one, which replaces it.
+  if (result == 0 && !program.main.recovery_read.empty()) {
+    (void)::unlink(program.main.recovery_read.c_str());
+    program.main.recovery_read.clear();
+  }
 
   std::string report = std::string("fiscora: ended by ") + signal_name(signal_number) + ": ";
   if (result == 0) {

@@ -487,6 +487,24 @@ TEST_F(MainProgramTest, ARecoveryFileIsOfferedAtTheFirstChoiceAndRemovedOnceSave
   }
 }
 
+// A run that read a recovery file and is stopped again keeps everything in
+// one new recovery file: the next start offers that one, not the older.
+TEST_F(MainProgramTest, ARecoveryFileReadIsReplacedByTheNextOne) {
+  program->main.recovery_places = store::RecoveryPlaces{(base / "state").string(), ""};
+  touch(dir / "fiscora-recovered.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Bea\r\n^\r\n");
+  con.push_code('p');
+  con.push_code('y');
+  con.set_idle_limit(3);
+  run();  // in Personal Information with the entry read
+  ASSERT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "Bea");
+  store::set_value(program->store, 0, 0, 0, 0, 2, "Lee");
+  EXPECT_EQ(on_termination(*program, SIGTERM), "fiscora: ended by SIGTERM: the entries were written to " +
+                                                   fs::current_path().string() + "/fiscora-recovered-1.dat");
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"fiscora-recovered-1.dat"});
+  const std::string text = read_all(dir / "fiscora-recovered-1.dat");
+  EXPECT_NE(text.find("  0  0  0 Bea\r\n  0  0  2 Lee\r\n"), std::string::npos) << text;
+}
+
 // The recovery file is private and never wider than the return it copies;
 // with the working directory gone it goes to the state directory.
 TEST_F(MainProgramTest, TerminationWritesAPrivateRecoveryFileHereOrInTheStateDirectory) {
