@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-
 namespace fiscora::platform {
 
 // Starts `args[0]` (a path; no search along PATH) with `args`, its standard
