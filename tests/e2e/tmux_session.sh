@@ -113,7 +113,7 @@ e2e_first_entry() {
   e2e_keys p
   e2e_wait_for "Do want to use an existing data file? (Y/N):"
   e2e_keys n
-  e2e_wait_for "<F1> to print"
+  e2e_wait_for " Label  Status  Exemptions  Main "
   e2e_keys "$1" Enter
   e2e_wait_for "$1"
 }
