@@ -199,6 +199,21 @@ TEST_F(Recovery, AWorkingDirectoryThatCannotTakeItSendsItToTheStateDirectoryThen
   struct stat st {};
   ASSERT_EQ(::stat((root + "/home/.local/state/fiscora").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // A working directory the user may not write (root may write anywhere).
+  if (::geteuid() != 0) {
+    std::filesystem::create_directory(root + "/locked");
+    std::filesystem::current_path(root + "/locked");
+    ASSERT_EQ(::chmod(".", 0500), 0);
+    std::string locked_written;
+    int locked_reason = 0;
+    EXPECT_EQ(keep_entries(store, RecoveryPlaces{root + "/home/.local/state/fiscora", root + "/home"}, 0600,
+                           locked_written, locked_reason),
+              0);
+    EXPECT_EQ(locked_reason, EACCES);
+    EXPECT_EQ(locked_written, root + "/home/.local/state/fiscora/fiscora-recovered-1.dat");
+    ASSERT_EQ(::chmod(".", 0700), 0);
+    std::filesystem::current_path(root);
+  }
   // The working directory first, when it can take it.
   std::string written;
   int reason = 0;
