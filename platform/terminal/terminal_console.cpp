@@ -633,6 +633,7 @@ void TerminalConsole::stop_as_job() {
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   ::sigaction(SIGTSTP, &stop, &ours);
+  g_stop_asked = 0;  // a second Ctrl+Z meanwhile asked for this same stop
   sigset_t only_stop;
   sigemptyset(&only_stop);
   sigaddset(&only_stop, SIGTSTP);
