@@ -853,7 +853,7 @@ void TerminalConsole::mouse_set_vertical_range(int min_y, int max_y) {
   mouse_.y = std::clamp(mouse_.y, mouse_min_y_, mouse_max_y_);
 }
 
-// --- diskette ----------------------------------------------------
+// --- diskette ----------------------------------------------------------------
 
 uint8_t TerminalConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head*/, int /*sector*/) {
   // No diskette drives here: the drive check always succeeds.
