@@ -487,6 +487,41 @@ TEST_F(MainProgramTest, ARecoveryFileIsOfferedAtTheFirstChoiceAndRemovedOnceSave
   }
 }
 
+// The question names the file offered, as far as the message line can: the
+// name when the path is too long, a shorter question for the longest names.
+TEST_F(MainProgramTest, TheRecoveryQuestionNamesTheFileItOffers) {
+  const struct {
+    bool in_state_directory;
+    const char* name;
+    const char* question;
+  } cases[] = {
+      {true, "fiscora-recovered.dat", " Entries of a stopped run are in fiscora-recovered.dat. Read them? (Y/N):   "},
+      {false, "fiscora-recovered-7.dat", " Entries of a stopped run: fiscora-recovered-7.dat. Read them? (Y/N):   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path state = base / "a-long-state-directory-name/fiscora";
+    fs::create_directories(state);
+    touch((c.in_state_directory ? state : dir) / c.name, "FSCORA92\r\n  0  0\r\n  0  0  0 Bea\r\n^\r\n");
+    platform::MemoryConsole case_con;
+    case_con.push_mouse_cell(1, 1, 0);
+    auto p = std::make_unique<Program>(case_con);
+    use_package(*p);
+    p->main.recovery_places = store::RecoveryPlaces{state.string(), ""};
+    case_con.push_code('p');
+    case_con.set_idle_limit(3);
+    try {
+      run_program(*p);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    const std::string question = c.question;
+    EXPECT_EQ(case_con.text_at(24, 3 + static_cast<int>(76 - question.size()) / 2, static_cast<int>(question.size())),
+              question);
+    fs::remove((c.in_state_directory ? state : dir) / c.name);
+    on_termination(*p, SIGTERM);
+  }
+}
+
 // A run that read a recovery file and is stopped again keeps everything in
 // one new recovery file: the next start offers that one, not the older.
 TEST_F(MainProgramTest, ARecoveryFileReadIsReplacedByTheNextOne) {
