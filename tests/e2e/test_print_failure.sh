@@ -41,6 +41,7 @@ ls "$logs"/fiscora-* >/dev/null 2>&1 && e2e_fail "the print log was left behind"
 
 # No printer at all (no FISCORA_PRINTER, no lp along PATH): the not-on-line
 # message comes with a line that says how to set one up.
+e2e_tmux kill-server >/dev/null 2>&1 || true
 E2E_SOCKET="$E2E_SOCKET-none"
 e2e_launch 80 25 "PATH=/usr/bin/nonexistent:/bin/nonexistent"
 e2e_wait_for "Make a selection"
