@@ -5,7 +5,7 @@ source "$(dirname "$0")/tmux_session.sh"
 e2e_start "$1" 80 25
 e2e_tmux kill-server >/dev/null 2>&1 || true
 E2E_SOCKET="$E2E_SOCKET-typescript"
-typescript="$E2E_TMP/../$(basename "$E2E_TMP").typescript"
+typescript="$(dirname "$E2E_TMP")/$(basename "$E2E_TMP").typescript"
 trap 'e2e_cleanup; rm -f "$typescript"' EXIT
 e2e_tmux new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color \
   -e "TMPDIR=$E2E_TMP" "cd '$E2E_DIR' && script -q -e -c '$E2E_BUILD/fiscora' '$typescript'; echo \"EXITED \$?\"; sleep 600"
