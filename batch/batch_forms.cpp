@@ -1,10 +1,8 @@
 #include "batch/batch_forms.h"
 #include "batch/batch_pdf.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,8 +35,6 @@ namespace fiscora::batch {
 namespace {
 
 constexpr int kLineBytesPerEntry = 96;
-// A form package is some hundred kilobytes; a file far larger is none.
-constexpr size_t kMaxPackageBytes = 64u << 20;
 
 // Standard output with the first write failure kept: once a write fails,
 // nothing more is written and the run ends with the failure reported.
@@ -409,55 +405,6 @@ int run_returns(const std::vector<const char*>& files, const store::FieldStore& 
 
 }  // namespace
 
-bool FormPackage::open(const std::string& path, std::string& error) {
-  image_.clear();
-  *contents_ = pak::PackageContents{};
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0) {
-    error = path + ": " + std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode) || static_cast<size_t>(info.st_size) > kMaxPackageBytes) {
-    ::close(fd);
-    error = path + (S_ISREG(info.st_mode) ? ": too large for a form package" : ": not a regular file");
-    return false;
-  }
-  image_.resize(static_cast<size_t>(info.st_size));
-  size_t got = 0;
-  while (got < image_.size()) {
-    const ssize_t n = ::read(fd, image_.data() + got, image_.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  const int read_error = errno;
-  ::close(fd);
-  if (got < image_.size()) {
-    error = path + ": " + (got > 0 || read_error == 0 ? "cut short while read" : std::strerror(read_error));
-    return false;
-  }
-  const pak::ReadOutcome outcome = pak::read_package(image_, *contents_);
-  if (outcome != pak::ReadOutcome::kOk) {
-    error = path + ": " + pak::describe(outcome);
-    return false;
-  }
-  if (!pak::password_opens(*contents_, app::kPackagePassword)) {
-    *contents_ = pak::PackageContents{};
-    error = path + ": the form package does not open with this program's password";
-    return false;
-  }
-  return true;
-}
-
-bool FormPackage::file(std::string_view name, std::string_view& text) const {
-  const pak::PackageEntry* entry = pak::find_entry(*contents_, name);
-  if (entry == nullptr) return false;
-  text = entry->bytes;
-  return true;
-}
-
 int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::vector<const char*> files;
   bool values = false;
@@ -505,14 +452,14 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     return 2;
   }
 
-  const platform::PackageFound found = platform::find_form_package(platform::running_program_lookup(false));
+  const platform::PackageFound found = platform::find_form_package(platform::running_program_lookup());
   if (found.path.empty()) {
     std::fprintf(err, "fiscora-forms: %s\n", platform::describe_missing_package(found).c_str());
     return 1;
   }
   auto package = std::make_unique<FormPackage>();
   std::string error;
-  if (!package->open(found.path, error)) {
+  if (!package->open(found.path, app::kPackagePassword, error)) {
     std::fprintf(err, "fiscora-forms: %s\n", error.c_str());
     return 1;
   }

@@ -6,25 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "tools/form_package_contents.h"
+#include "tools/form_package_file.h"
 
 namespace fiscora::batch {
 
-// The form package read into memory: the files it carries, taken from
-// the package program's contents without running it.
-class FormPackage {
- public:
-  // Reads the package at `path`. False with `error` set when it cannot be
-  // read, is no form package or is damaged, or the program's password does
-  // not open it.
-  bool open(const std::string& path, std::string& error);
-  // The text of the carried file `name`; false when it carries none.
-  bool file(std::string_view name, std::string_view& text) const;
-
- private:
-  std::string image_;
-  std::unique_ptr<pak::PackageContents> contents_ = std::make_unique<pak::PackageContents>();
-};
+// The form package, read as data.
+using FormPackage = pak::FormPackage;
 
 // The whole program: arguments as main() gets them, output and error
 // streams. Returns the exit status: 0, 1 when a file could not be done

@@ -6,8 +6,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS fiscora fiscora-forms RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The package is a program, but one the user never starts: it lives with the data.
-install(TARGETS fiscora_form_pak RUNTIME DESTINATION ${CMAKE_INSTALL_DATADIR}/fiscora)
+# The package is data, the same on every architecture.
+get_target_property(form_package_file fiscora_form_pak FISCORA_PACKAGE_FILE)
+install(FILES ${form_package_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/fiscora)
 install(FILES ${CMAKE_SOURCE_DIR}/man/fiscora.1 ${CMAKE_SOURCE_DIR}/man/fiscora-forms.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   }
   auto program = std::make_unique<fiscora::app::Program>(*console);
   program->main.named_file = named_file;
-  program->main.package_lookup = fiscora::platform::running_program_lookup(true);
+  program->main.package_lookup = fiscora::platform::running_program_lookup();
+  program->main.recovery_places = fiscora::store::recovery_places();
   // The report follows once the terminal is given back (the console ends
   // the process after this handler with the status of the signal).
   console->set_termination_handler([&program, &console](int signal_number) {

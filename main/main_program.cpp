@@ -28,6 +28,7 @@ const char* signal_name(int signal_number) {
     case SIGINT: return "Ctrl+C";
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "a hang-up";
+    case SIGQUIT: return "SIGQUIT";
     default: return "a signal";
   }
 }
@@ -75,12 +76,19 @@ bool offer_to_save(Program& program) {
     screen::clear_line(tk, screen::kMessageRow, length);
     return false;
   }
+  int saved = -1;
   if (answer == 'y') {
     screen::clear_line(tk, screen::kMessageRow, 74);
-    (void)save_return_data_file(tk, program.store, program.return_file, true);
+    saved = save_return_data_file(tk, program.store, program.return_file, true);
   } else if (file_was_read) {
     screen::clear_line(tk, screen::kMessageRow, 74);
-    (void)save_return_data_file(tk, program.store, program.return_file, false);
+    saved = save_return_data_file(tk, program.store, program.return_file, false);
+  }
+  // The entries of a stopped run that were read at start are in the saved
+  // return now.
+  if (saved == 0 && !program.main.recovery_read.empty()) {
+    (void)::unlink(program.main.recovery_read.c_str());
+    program.main.recovery_read.clear();
   }
   return true;
 }
@@ -123,14 +131,21 @@ std::string on_termination(Program& program, int signal_number) {
   (void)entry::keep_field_being_typed(program.ui, program.store, program.results, program.typing);
   program.typing.active = false;
   std::string written;
-  const int result = store::write_recovery_file(program.store, written);
-  const int reason = errno;
+  int reason = 0;
+  const int result =
+      store::keep_entries(program.store, program.main.recovery_places,
+                          store::recovery_mode(program.return_file.file_name.data()), written, reason);
   remove_work_directory(program.main.work_dir);
+  // The recovery file read at start is in the new one, which replaces it.
+  if (result == 0 && !program.main.recovery_read.empty()) {
+    (void)::unlink(program.main.recovery_read.c_str());
+    program.main.recovery_read.clear();
+  }
 
   std::string report = std::string("fiscora: ended by ") + signal_name(signal_number) + ": ";
   if (result == 0) {
     char here[4096];
-    const bool known = ::getcwd(here, sizeof here) != nullptr;
+    const bool known = written[0] != '/' && ::getcwd(here, sizeof here) != nullptr;
     return report + "the entries were written to " + (known ? std::string(here) + "/" : std::string()) + written;
   }
   if (result == 1) return report + "nothing had been entered; no recovery file was written";

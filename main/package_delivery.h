@@ -1,22 +1,20 @@
-// What the form package left in the working directory: the nine files it
-// must deliver, and the last line it wrote to the start-up log (the reason
-// a package gives when it delivers nothing, such as a wrong password or a
-// full disk).
+// Unpacking the form package: the nine files the program needs, written
+// from the package read into memory into the run's private directory, with
+// the start-up log there saying what was written.
 #pragma once
 
 #include <string>
 
+#include "tools/form_package_file.h"
+
 namespace fiscora::app {
 
-// The first of the delivered files (settings.h, in their order) that is
-// not a readable, non-empty regular file in `directory`; nullptr when all
-// nine are there.
-const char* first_missing_delivery(const std::string& directory);
-
-// The last line of the file at `path` that holds more than blanks, at
-// most `width` characters, with every byte that is not printable ASCII
-// shown as '?' (the log is the package's output and may hold anything).
-// "" when the file is missing or has no such line.
-std::string last_log_line(const std::string& path, size_t width);
+// Writes the nine delivered files (settings.h) from `package`, read from
+// `package_path`, into `directory`, which is the run's own, and into the
+// start-up log there the package's path and a line for each file. They are scratch files, removed with the directory:
+// nothing is flushed to the disk. "" when done; otherwise why not (the
+// package lacks a file, or a file could not be written).
+std::string deliver_package_files(const pak::FormPackage& package, const std::string& package_path,
+                                  const std::string& directory);
 
 }  // namespace fiscora::app

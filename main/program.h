@@ -11,6 +11,7 @@
 #include "screen/popup_menu.h"
 #include "screen/toolkit.h"
 #include "store/field_store.h"
+#include "store/recovery.h"
 #include "store/return_file.h"
 #include "tax/computation_results.h"
 
@@ -36,8 +37,14 @@ struct MainState {
   // and the whole directory is removed when the run ends. Empty until made.
   std::string work_dir;
   // Where the form package is looked for; the program's entry point sets
-  // the running program's places (by default only ./form.pak).
+  // the running program's places (by default none).
   platform::PackageLookup package_lookup;
+  // Where recovery files go when the working directory cannot take them;
+  // the program's entry point sets those of its environment.
+  store::RecoveryPlaces recovery_places;
+  // The recovery file whose entries were read at start ("" for none): it
+  // is removed once they are saved.
+  std::string recovery_read;
   // The process's exit status, and what is written to standard error once
   // the terminal is given back: why the start-up failed.
   int exit_status = 0;

@@ -1,12 +1,7 @@
 #include "main/startup.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "main/main_screen.h"
 #include "main/package_delivery.h"
@@ -16,7 +11,9 @@
 #include "screen/drawing.h"
 #include "screen/line_input.h"
 #include "store/definition_loader.h"
+#include "store/recovery.h"
 #include "tax/compute_section.h"
+#include "tools/form_package_file.h"
 
 namespace fiscora::app {
 
@@ -43,27 +40,8 @@ int fail_startup(Program& program, const std::string& shown, const std::string& 
   return -1;
 }
 
-// The package is run from inside the working directory, so a path relative
-// to the current directory must be made absolute first.
-std::string absolute_path(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  return ec ? path : full.lexically_normal().string();
-}
-
-// The package is a program that runs as the user: one that another user
-// could have put there or changed (a shared directory) is not run. "" when
-// it may run, otherwise why not.
-std::string why_not_run(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return "";  // the start reports why it cannot be run
-  if (st.st_uid != ::geteuid() && st.st_uid != 0) return "belongs to another user; not run";
-  if ((st.st_mode & S_IWOTH) != 0) return "can be changed by any user; not run";
-  return "";
-}
-
-// Runs the form package in a new working directory of this run and checks
-// that it delivered its nine files. 0, or -1 after showing why not.
+// Reads the form package and writes its nine files into a new working
+// directory of this run. 0, or -1 after showing why not.
 int unpack_form_package(Program& program) {
   MainState& state = program.main;
   const platform::PackageFound found = platform::find_form_package(state.package_lookup);
@@ -71,36 +49,52 @@ int unpack_form_package(Program& program) {
     const std::string text = platform::describe_missing_package(found);
     return fail_startup(program, text, "form.pak was not found", text);
   }
-  const std::string package = absolute_path(found.path);
-  if (const std::string why = why_not_run(package); !why.empty()) {
-    const std::string text = std::string(kFormPackage) + " " + why;
-    return fail_startup(program, text, text, package + " " + why);
+  // The package decides what the pages and forms say: one that another
+  // user could have put there or changed (a shared directory) is not used.
+  auto package = std::make_unique<pak::FormPackage>();
+  std::string error;
+  if (!package->open(found.path, kPackagePassword, error, true)) {
+    // "PATH: reason" or "PATH reason": the screen names the package only.
+    const std::string text = kFormPackage + error.substr(found.path.size());
+    return fail_startup(program, text, std::string(kFormPackage) + " cannot be used", error);
   }
 
-  std::string error;
   state.work_dir = make_work_directory(error);
   if (state.work_dir.empty()) return fail_startup(program, error, "Cannot make a working directory", error);
-
-  const std::vector<std::string> args{kFormPackage, std::string("-s") + kPackagePassword, "-o"};
-  const std::string log = state.work_dir + "/" + kStartupLog;
-  const platform::ChildResult child = program.ui.console.run_child(package, args, log, state.work_dir);
-  if (!child.started) {
-    const std::string text = std::string(kFormPackage) + ": " + child.error;
-    return fail_startup(program, text, text, package + ": " + child.error);
-  }
-
-  if (const char* missing = first_missing_delivery(state.work_dir)) {
-    const std::string text = std::string("The form package delivered no ") + missing;
-    const std::string said = last_log_line(log, kMessageRoom);
-    // The package's own last word stands on the line above the message.
-    screen::Toolkit& tk = program.ui;
-    screen::clear_line(tk, screen::kMessageRow - 1, static_cast<int>(kMessageWidth));
-    screen::message_line(tk, screen::kMessageRow - 1, framed(said.empty() ? "It wrote nothing" : said));
-    std::string report = package + " delivered no " + missing + "; its last output: ";
-    report += said.empty() ? "(none)" : said;
-    return fail_startup(program, text, text, report);
-  }
+  if (const std::string why = deliver_package_files(*package, found.path, state.work_dir); !why.empty())
+    return fail_startup(program, why, why, why + " (in " + state.work_dir + ")");
   return 0;
+}
+
+// The question for the recovery file at `path`, as long as the message line
+// can show it: the path, else the bare name, else a shorter question.
+std::string recovery_question(const std::string& path) {
+  constexpr size_t kLineWidth = 76;
+  const std::string tail = ". Read them? (Y/N):   ";
+  std::string question = " Entries of a stopped run are in " + path + tail;
+  if (question.size() <= kLineWidth) return question;
+  const std::string name = path.substr(path.rfind('/') + 1);
+  question = " Entries of a stopped run are in " + name + tail;
+  if (question.size() <= kLineWidth) return question;
+  return " Entries of a stopped run: " + name + tail;
+}
+
+// Offers the entries of a stopped run when a recovery file is there. True
+// when they were read: as a return without a name, whose file is removed
+// once they are saved.
+bool offer_recovery_file(Program& program) {
+  MainState& state = program.main;
+  const std::string path = store::find_recovery_file(state.recovery_places);
+  if (path.empty()) return false;
+  screen::Toolkit& tk = program.ui;
+  const int length = screen::message_line(tk, screen::kMessageRow, recovery_question(path));
+  const char answer = screen::yes_no_prompt(tk, screen::kMessageRow, (76 - length) / 2 + length - 1, 'y', 'y', 'n');
+  screen::clear_line(tk, screen::kMessageRow, 74);
+  if (answer != 'y' || store::read_recovery_file(program.store, path) != 0) return false;
+  state.recovery_read = path;
+  state.existing_file_answer = 'n';
+  (void)tax::compute_section(0, program.store, program.results);
+  return true;
 }
 
 }  // namespace
@@ -128,6 +122,7 @@ int first_time_startup(Program& program) {
   }
 
   screen::clear_line(tk, screen::kMessageRow, loading);
+  if (offer_recovery_file(program)) return 0;
   const std::string& named = program.main.named_file;
   if (named.empty()) {
     const int length =

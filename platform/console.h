@@ -80,13 +80,6 @@ struct PrintJobName {
   std::string taxpayer;
 };
 
-// Result of starting a child program.
-struct ChildResult {
-  bool started = false;  // false: it could not be started at all
-  int exit_status = 0;   // the child's own status (callers do not look at it)
-  std::string error;     // the system's text for the failure when not started
-};
-
 class Console {
  public:
   virtual ~Console() = default;
@@ -178,15 +171,6 @@ class Console {
   // --- diskette service ----------------------------------------------------
   // Reads one sector of drive 0 (A) or 1 (B); returns the status byte.
   virtual uint8_t disk_read_sector(int drive, int track, int head, int sector) = 0;
-
-  // --- processes -----------------------------------------------------------
-  // Runs `program` (a path; no search along PATH) with the argument list
-  // `args` (args[0] is its own name) and waits for it. Its standard output
-  // and standard error are appended to `output_path`; the screen is not
-  // disturbed. The child runs in `working_directory` (a relative `program`
-  // is then found from there).
-  virtual ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& output_path, const std::string& working_directory) = 0;
 
   // --- termination ---------------------------------------------------------
   // Called from the input polls (never from a signal handler) when the

@@ -33,7 +33,6 @@ void add_once(std::vector<std::string>& list, std::string path) {
 std::vector<std::string> form_package_candidates(const PackageLookup& lookup) {
   std::vector<std::string> places;
   if (lookup.override_path && *lookup.override_path) add_once(places, lookup.override_path);
-  if (lookup.current_directory) add_once(places, std::string("./") + kPackageName);
   if (!lookup.executable_dir.empty()) {
     add_once(places, lookup.executable_dir + "/" + kPackageName);
     add_once(places, lookup.executable_dir + "/../" FISCORA_DATA_DIR_RELATIVE "/" + kPackageName);
@@ -42,9 +41,8 @@ std::vector<std::string> form_package_candidates(const PackageLookup& lookup) {
   return places;
 }
 
-PackageLookup running_program_lookup(bool current_directory) {
+PackageLookup running_program_lookup() {
   PackageLookup lookup;
-  lookup.current_directory = current_directory;
   lookup.override_path = std::getenv(kFormPackageVariable);
   lookup.executable_dir = executable_directory();
   lookup.installed_path = std::string(FISCORA_DATA_DIR) + "/" + kPackageName;

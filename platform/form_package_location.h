@@ -8,24 +8,23 @@ namespace fiscora::platform {
 
 inline constexpr const char* kFormPackageVariable = "FISCORA_FORM_PACKAGE";
 
+// The current directory is never looked in: a form.pak there may be
+// anybody's.
 struct PackageLookup {
-  // Which places are looked at. The screen program looks in the current
-  // directory too; the batch program does not.
-  bool current_directory = true;
   const char* override_path = nullptr;  // the value of FISCORA_FORM_PACKAGE
   std::string executable_dir;           // the running program's directory
   std::string installed_path;           // share/fiscora/form.pak of the install
 };
 
-// The places in the order they are tried: the override, ./form.pak (when
-// asked for), form.pak beside the executable, the installed data directory
-// relative to the executable (bin/../share/fiscora), and the one the
-// program was built for. Places already listed are not repeated.
+// The places in the order they are tried: the override, form.pak beside
+// the executable, the installed data directory relative to the executable
+// (bin/../share/fiscora), and the one the program was built for. Places
+// already listed are not repeated.
 std::vector<std::string> form_package_candidates(const PackageLookup& lookup);
 
 // The lookup of the running program: FISCORA_FORM_PACKAGE, its executable's
 // directory and the installed data directory it was built with.
-PackageLookup running_program_lookup(bool current_directory);
+PackageLookup running_program_lookup();
 
 struct PackageFound {
   std::string path;                     // "" when none of the places has one

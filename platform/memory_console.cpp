@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/process.h"
 
 namespace fiscora::platform {
 
@@ -199,11 +198,6 @@ PrintOutcome MemoryConsole::printer_end_job() {
 uint8_t MemoryConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head*/, int /*sector*/) {
   ++disk_reads_;
   return disk_status_;
-}
-
-ChildResult MemoryConsole::run_child(const std::string& program, const std::vector<std::string>& args,
-                                     const std::string& output_path, const std::string& working_directory) {
-  return run_child_process(program, args, output_path, working_directory);
 }
 
 }  // namespace fiscora::platform

@@ -110,8 +110,6 @@ class MemoryConsole : public Console {
   void set_printer_log(const std::string& path) override { printer_log_ = path; }
   int mouse_wheel() override;
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
-  ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
-                        const std::string& output_path, const std::string& working_directory) override;
   void restore() override { restored_ = true; }
 
  private:

@@ -18,11 +18,10 @@ namespace fiscora::platform {
 namespace {
 
 // Starts `program` with `args` (args[0] its own name), the three standard
-// descriptors on the given ones, in `working_directory` when one is given.
-// The child starts with default signal dispositions and nothing blocked,
-// whatever the program's own handlers are.
+// descriptors on the given ones. The child starts with default signal
+// dispositions and nothing blocked, whatever the program's own handlers are.
 int spawn(const std::string& program, const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd,
-          const std::string& working_directory, std::string& error, bool own_group = false) {
+          std::string& error, bool own_group = false) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -33,7 +32,6 @@ int spawn(const std::string& program, const std::vector<std::string>& args, int 
   posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
   posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
   posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
-  if (!working_directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_directory.c_str());
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -65,36 +63,13 @@ int spawn(const std::string& program, const std::vector<std::string>& args, int 
 
 }  // namespace
 
-ChildResult run_child_process(const std::string& program, const std::vector<std::string>& args,
-                              const std::string& output_path, const std::string& working_directory) {
-  ChildResult result;
-  const int out = ::open(output_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (out < 0) {
-    result.error = std::strerror(errno);
-    return result;
-  }
-  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    result.error = std::strerror(errno);
-    ::close(out);
-    return result;
-  }
-  const int pid = spawn(program, args, in, out, out, working_directory, result.error);
-  ::close(in);
-  ::close(out);
-  if (pid < 0) return result;
-  result.started = true;
-  result.exit_status = wait_child(pid);
-  return result;
-}
-
 int spawn_child(const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd, std::string& error,
                 bool own_group) {
   if (args.empty()) {
     error = std::strerror(EINVAL);
     return -1;
   }
-  return spawn(args[0], args, in_fd, out_fd, err_fd, "", error, own_group);
+  return spawn(args[0], args, in_fd, out_fd, err_fd, error, own_group);
 }
 
 int wait_child(int pid) {

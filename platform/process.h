@@ -5,16 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-
 namespace fiscora::platform {
-
-// Runs `program` (no search along PATH) with `args`, standard input from
-// /dev/null, standard output and error appended to `output_path`, and waits.
-// With a `working_directory` the child runs there; a relative `program` is
-// then found from there, while `output_path` is opened by the caller.
-ChildResult run_child_process(const std::string& program, const std::vector<std::string>& args,
-                              const std::string& output_path, const std::string& working_directory = "");
 
 // Starts `args[0]` (a path; no search along PATH) with `args`, its standard
 // input, output and error on the given descriptors, default signal

@@ -16,7 +16,7 @@ void watch_stop_signals() {
   action.sa_handler = note_stop;
   action.sa_flags = SA_RESTART;  // reads and writes carry on; the flag is looked at between steps
   sigemptyset(&action.sa_mask);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal_number, &action, nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

@@ -1,5 +1,5 @@
-// Stop requests for programs without a terminal: Ctrl+C, SIGTERM and a
-// hangup only set a flag that the program looks at between steps, and a
+// Stop requests for programs without a terminal: Ctrl+C, SIGTERM, SIGQUIT
+// and a hangup only set a flag that the program looks at between steps, and a
 // closed output pipe or a file size limit is an ordinary write error.
 #pragma once
 

@@ -296,12 +296,21 @@ FileProblem save_file_safely(const char* path, std::string_view data, const Save
   return replace_by_rename(target, data, options, replaces ? &old : nullptr);
 }
 
-int create_new_file(const char* path, std::string_view data) {
+int create_new_file(const char* path, std::string_view data, unsigned mode) {
   if (path == nullptr || path[0] == '\0') return -1;
   IgnoreFileSizeSignal no_signal;
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // Never wider than asked while it is made, then exactly that.
+  const mode_t bits = static_cast<mode_t>(mode & 07777);
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, bits);
   if (fd < 0) return errno == EEXIST ? 1 : -1;
-  if (!finish_file(fd, data)) {
+  bool ok = ::fchmod(fd, bits) == 0;
+  if (!ok) {
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+  }
+  ok = ok && finish_file(fd, data);  // which closes the descriptor
+  if (!ok) {
     const int reason = errno;
     ::unlink(path);
     errno = reason;

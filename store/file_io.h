@@ -57,9 +57,10 @@ struct SaveOptions {
 // or the directory owner's (kUnsafeLink otherwise). kNone when done.
 FileProblem save_file_safely(const char* path, std::string_view data, const SaveOptions& options = {});
 
-// Creates `path`, which must not exist, with `data` (flushed to the disk).
-// 0 done, 1 when the name exists already, -1 on any other failure (the
-// partly written file is removed again).
-int create_new_file(const char* path, std::string_view data);
+// Creates `path`, which must not exist, with `data` (flushed to the disk),
+// with exactly the permission bits `mode`, whatever the umask. 0 done, 1
+// when the name exists already, -1 on any other failure (the partly written
+// file is removed again).
+int create_new_file(const char* path, std::string_view data, unsigned mode);
 
 }  // namespace fiscora::store

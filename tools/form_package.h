@@ -1,7 +1,7 @@
-// Form package: a self-extracting archive program. The generator
-// (form_package_generate.cpp) turns a list of data files into a C++ source
-// holding the package contents (form_package_contents.h) as one byte array
-// plus a main() that hands it to the extractor (form_package_extract.cpp).
+// Form package: a data file that carries the section definition files and
+// the return form templates. The generator (form_package_generate.cpp)
+// writes it from a list of data files in the layout of
+// form_package_contents.h; the programs read it (form_package_file.h).
 #pragma once
 
 #include <cstddef>
@@ -18,13 +18,7 @@ struct PackedFile {
 inline constexpr int kMaxFiles = 256;
 inline constexpr int kMaxNameLength = 100;
 
-// Exit codes of the package program.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFileFailed = 1;  // a file could not be written, or the package is damaged
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitPassword = 3;    // password missing or wrong
-
-// A carried file name is a plain name written into the current directory:
+// A carried file name is a plain name, fit to be written into a directory:
 // letters, digits, '.', '_', '-' and '+' only, no "..", at most kMaxNameLength
 // characters. Anything else could leave the directory or confuse a shell.
 constexpr bool name_ok(const char* name) {
@@ -43,11 +37,5 @@ constexpr bool name_ok(const char* name) {
 
 // SHA-256 of `len` bytes at `data`, as 64 lower-case hex digits plus NUL.
 void sha256_hex(const unsigned char* data, std::size_t len, char out[65]);
-
-// Runs the package program over its contents, the `size` bytes at
-// `image`: parses argv, checks the password against the one the contents
-// hold and writes the files into the current directory. Returns the process
-// exit code.
-int run(int argc, char** argv, const unsigned char* image, std::size_t size);
 
 }  // namespace fiscora::pak

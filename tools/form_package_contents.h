@@ -1,7 +1,6 @@
-// The contents of a form package: the carried files as one block of bytes
-// inside the package program, found and read in place. The package program
-// reads its own block to write the files out; fiscora-forms reads the block
-// from the package file and takes the files from memory.
+// The contents of a form package: the carried files as one block of bytes,
+// which is the whole package file, found and read in place. The programs
+// read the file into memory and take the files from there.
 //
 // Layout (numbers little-endian):
 //   header (104 bytes): the 8-byte mark, format version (4), file count (4),
@@ -11,8 +10,8 @@
 //   body: per file its name length (1), name, size (4) and bytes; then the
 //     SHA-256 of the body before it (64 hex digits).
 // Checksums are written as lower-case hex digits.
-// A program file holds other bytes around the block; the first header
-// whose check matches is the block, and its body must then be whole.
+// Bytes around the block are passed over: the first header whose check
+// matches is the block, and its body must then be whole.
 #pragma once
 
 #include <array>
@@ -54,7 +53,7 @@ ReadOutcome read_package(std::string_view image, PackageContents& contents);
 const char* describe(ReadOutcome outcome);
 
 // Whether `password` opens the package: its SHA-256 is the one the package
-// holds, as the package program checks its -s argument.
+// holds.
 bool password_opens(const PackageContents& contents, std::string_view password);
 
 // The file named `name` (exact case), or nullptr.

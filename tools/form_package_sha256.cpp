@@ -1,5 +1,5 @@
 // SHA-256 (FIPS 180-4), used to compare the package password without
-// keeping the password itself in the package program.
+// keeping the password itself in the package.
 #include "tools/form_package.h"
 
 #include <cstdint>

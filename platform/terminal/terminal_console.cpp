@@ -28,7 +28,6 @@
 #include <curses.h>
 
 #include "platform/cp437.h"
-#include "platform/process.h"
 #include "platform/terminal/glyph_fallback.h"
 #include "platform/terminal/mouse_report.h"
 #include "platform/terminal/size_notice.h"
@@ -44,14 +43,16 @@ namespace {
 volatile sig_atomic_t g_stop_signal = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_screen_active = 0;
+volatile sig_atomic_t g_stop_asked = 0;  // SIGTSTP: Ctrl+Z or from outside
+volatile sig_atomic_t g_continued = 0;   // SIGCONT
 int g_wake_pipe[2] = {-1, -1};
 struct termios g_saved_termios {};
 bool g_instance = false;
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kOtherSignals[] = {SIGWINCH, SIGPIPE};
-constexpr int kHandledCount = 10;
+constexpr int kOtherSignals[] = {SIGWINCH, SIGPIPE, SIGTSTP, SIGCONT};
+constexpr int kHandledCount = 13;
 struct sigaction g_previous[kHandledCount] {};
 int g_previous_signal[kHandledCount] {};
 
@@ -103,6 +104,17 @@ void on_resize_signal(int /*sig*/) {
   wake();
 }
 
+// The stop is made by the input polls, which give the terminal back first.
+void on_job_stop_signal(int /*sig*/) {
+  g_stop_asked = 1;
+  wake();
+}
+
+void on_continue_signal(int /*sig*/) {
+  g_continued = 1;
+  wake();
+}
+
 void on_crash_signal(int sig) {
   if (g_screen_active) {
     [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, kCrashRestore, sizeof kCrashRestore - 1);
@@ -127,6 +139,8 @@ void install_handlers() {
   for (int sig : kCrashSignals) install(index++, sig, on_crash_signal);
   install(index++, kOtherSignals[0], on_resize_signal);
   install(index++, kOtherSignals[1], SIG_IGN);
+  install(index++, kOtherSignals[2], on_job_stop_signal);
+  install(index++, kOtherSignals[3], on_continue_signal);
 }
 
 void restore_handlers() {
@@ -230,6 +244,8 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   // Handlers first: ncurses then leaves these signals to us.
   g_stop_signal = 0;
   g_resized = 0;
+  g_stop_asked = 0;
+  g_continued = 0;
   install_handlers();
 
   errno = 0;
@@ -261,6 +277,12 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   typeahead(-1);
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
+  // What curses sends on starting (alternate screen, cleared) goes out
+  // before anything else, while the blank it clears to is the terminal's
+  // own: with the colours set up first it would write every cell of a blank
+  // screen before the first real one.
+  wnoutrefresh(stdscr);
+  doupdate();
 
   // NO_COLOR, set and not empty: the monochrome look, whatever the terminal can do.
   const char* no_color = std::getenv("NO_COLOR");
@@ -280,15 +302,15 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
       }
   }
 
-  // Keys as keys: Ctrl+S/Q not flow control, Enter as 13, Ctrl+V, Ctrl+Z
-  // and Ctrl+\ delivered too; Ctrl+C still interrupts.
+  // Keys as keys: Ctrl+S/Q not flow control, Enter as 13, Ctrl+V and
+  // Ctrl+\ delivered too; Ctrl+C still interrupts and Ctrl+Z stops the
+  // program as a job (the terminal is given back first).
   struct termios modes {};
   if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
     modes.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP));
     modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
     modes.c_lflag |= ISIG;
     modes.c_cc[VQUIT] = _POSIX_VDISABLE;
-    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
@@ -298,10 +320,6 @@ TerminalConsole::TerminalConsole() : printer_(PrinterDestination::from_environme
   shown_cursor_visible_ = 0;
   build_glyphs();
   writer_ = make_screen_writer(depth_);
-  // What curses sends on starting (alternate screen, cleared, cursor off)
-  // goes out before the writer's first bytes.
-  wnoutrefresh(stdscr);
-  doupdate();
 
   active_ = true;
   unusable_ = false;
@@ -343,23 +361,7 @@ void TerminalConsole::build_glyphs() {
 void TerminalConsole::restore() {
   if (!active_) return;
   active_ = false;
-  if (mouse_reporting_) write_all(kMouseOff, sizeof kMouseOff - 1);
-  mouse_reporting_ = false;
-  if (writer_) {
-    out_.clear();
-    writer_->normal_attributes(out_);
-    write_all(out_.data(), out_.size());
-  }
-  curs_set(1);
-  endwin();
-  g_screen_active = 0;
-  // Without an alternate screen the program's last screen would stay under
-  // the shell's prompt.
-  if (!has_capability("smcup") && has_capability("clear")) {
-    putp(tigetstr("clear"));
-    std::fflush(stdout);
-  }
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_termios);
+  if (g_screen_active != 0) give_terminal_back();
   delscreen(curses_screen_);
   curses_screen_ = nullptr;
   restore_handlers();
@@ -633,6 +635,87 @@ void TerminalConsole::check_signals() {
     terminate(SIGHUP);
   }
   if (g_stop_signal != 0) terminate(g_stop_signal);
+  if (g_stop_asked != 0) stop_as_job();
+  if (g_continued != 0) take_terminal_again();
+}
+
+void TerminalConsole::give_terminal_back() {
+  // Mouse reports off, plain attributes, the cursor shown, the normal screen
+  // and the modes the terminal had before.
+  if (mouse_reporting_) write_all(kMouseOff, sizeof kMouseOff - 1);
+  mouse_reporting_ = false;
+  if (writer_) {
+    out_.clear();
+    writer_->normal_attributes(out_);
+    write_all(out_.data(), out_.size());
+  }
+  curs_set(1);
+  endwin();
+  g_screen_active = 0;
+  // Without an alternate screen the program's screen would stay under the
+  // shell's prompt.
+  if (!has_capability("smcup") && has_capability("clear")) {
+    putp(tigetstr("clear"));
+    std::fflush(stdout);
+  }
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_termios);
+}
+
+void TerminalConsole::stop_as_job() {
+  g_stop_asked = 0;
+  if (!active_) return;
+  give_terminal_back();
+  // Stopped as the default action of SIGTSTP would stop it, with the
+  // terminal as it was before the program started.
+  struct sigaction ours {};
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTSTP, &stop, &ours);
+  g_stop_asked = 0;  // a second Ctrl+Z meanwhile asked for this same stop
+  sigset_t only_stop;
+  sigemptyset(&only_stop);
+  sigaddset(&only_stop, SIGTSTP);
+  sigset_t before;
+  ::sigprocmask(SIG_UNBLOCK, &only_stop, &before);
+  ::raise(SIGTSTP);
+  // Here again after SIGCONT.
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  g_continued = 1;
+  take_terminal_again();
+}
+
+void TerminalConsole::take_terminal_again() {
+  g_continued = 0;
+  if (!active_) return;
+  // After a stop from outside (SIGSTOP) the shell may have set its own
+  // modes and written over the screen; after stop_as_job the terminal is
+  // the shell's. Either way the program's modes, the alternate screen and
+  // the mouse reports are set again and everything is sent anew.
+  reset_prog_mode();
+  if (g_screen_active == 0) {
+    if (writer_) {
+      // The writer sends the whole screen itself: only the alternate
+      // screen is asked for again.
+      if (has_capability("smcup")) putp(tigetstr("smcup"));
+    } else {
+      // Back from endwin: curses starts again with its next update.
+      clearok(curscr, TRUE);
+      wnoutrefresh(stdscr);
+      doupdate();
+    }
+    g_screen_active = 1;
+  }
+  curs_set(0);
+  std::fflush(stdout);
+  shown_cursor_visible_ = -1;
+  if (mouse_present_) {
+    write_all(kMouseOn, sizeof kMouseOn - 1);
+    mouse_reporting_ = true;
+  }
+  take_terminal_size();
+  flush();
 }
 
 void TerminalConsole::terminate(int signal_number) {
@@ -809,16 +892,11 @@ void TerminalConsole::mouse_set_vertical_range(int min_y, int max_y) {
   mouse_.y = std::clamp(mouse_.y, mouse_min_y_, mouse_max_y_);
 }
 
-// --- diskette and processes ----------------------------------------------------
+// --- diskette ----------------------------------------------------------------
 
 uint8_t TerminalConsole::disk_read_sector(int /*drive*/, int /*track*/, int /*head*/, int /*sector*/) {
   // No diskette drives here: the drive check always succeeds.
   return 0;
-}
-
-ChildResult TerminalConsole::run_child(const std::string& program, const std::vector<std::string>& args,
-                                       const std::string& output_path, const std::string& working_directory) {
-  return run_child_process(program, args, output_path, working_directory);
 }
 
 }  // namespace fiscora::platform

@@ -6,10 +6,13 @@
 // input and decoded into PC key presses and mouse states. A terminal of 24
 // rows shows the screen without its 25th row, the bottom frame line;
 // smaller ones get a notice, and input is dropped while it shows. Ctrl+L
-// sends the whole screen again.
+// sends the whole screen again. Ctrl+Z (SIGTSTP) gives the terminal back
+// whole and stops the program; when it is continued it takes the terminal
+// again and sends the whole screen.
 //
 // Only one TerminalConsole may exist at a time: it owns the process's
-// signal handlers for interruption, hang-up, resizing and crashes.
+// signal handlers for interruption, hang-up, job control, resizing and
+// crashes.
 #pragma once
 
 #include <cstdint>
@@ -71,8 +74,6 @@ class TerminalConsole : public Console {
   void set_printer_log(const std::string& path) override { printer_.set_log_path(path); }
   int mouse_wheel() override;
   uint8_t disk_read_sector(int drive, int track, int head, int sector) override;
-  ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
-                        const std::string& output_path, const std::string& working_directory) override;
   void restore() override;
 
  private:
@@ -103,8 +104,16 @@ class TerminalConsole : public Console {
   // stop signal or a hang-up stops it at once (the termination follows at
   // the next input poll).
   PrinterDestination::Wait watch_print_job(int ms);
-  // Runs the termination when a stop signal or a hang-up was seen.
+  // Runs the termination when a stop signal or a hang-up was seen, and the
+  // job stop (SIGTSTP) and continuation (SIGCONT).
   void check_signals();
+  void give_terminal_back();
+  // Gives the terminal back and stops the process; once continued, takes
+  // the terminal again.
+  void stop_as_job();
+  // The program's modes, screen and mouse reports set again and the whole
+  // screen sent anew.
+  void take_terminal_again();
   [[noreturn]] void terminate(int signal_number);
   terminal::ColourDepth depth() const { return mono_forced_ ? terminal::ColourDepth::kMono : depth_; }
 

@@ -306,7 +306,7 @@ TEST_F(BatchFormsTest, FormPackageFoundInTheInstalledPlaceAndBadOnesRefused) {
   EXPECT_EQ(slurp(scratch / "out"), slurp(kFixtures / "single.values"));
 
   std::string damaged = slurp(fs::path(FISCORA_BINARY_DIR) / "form.pak");
-  const size_t mark = damaged.find("F104092.TMP");  // in the contents the package program reads
+  const size_t mark = damaged.find("F104092.TMP");  // in the package's contents
   ASSERT_NE(mark, std::string::npos);
   damaged[mark + 100] = static_cast<char>(damaged[mark + 100] ^ 1);
   std::ofstream(scratch / "damaged.pak", std::ios::binary) << damaged;

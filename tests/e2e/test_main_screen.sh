@@ -58,5 +58,5 @@ e2e_wait_for "EXITED 0"
 [ "$(e2e_pane '#{mouse_any_flag}#{mouse_sgr_flag}')" == 00 ] || e2e_fail "mouse reporting left on"
 [ "$(e2e_pane '#{cursor_flag}')" == 1 ] || e2e_fail "cursor left hidden"
 left=$(cd "$E2E_DIR" && ls | sort | tr '\n' ' ')
-[ "$left" == "form.pak keep.tmp " ] || e2e_fail "files left: $left"
+[ "$left" == "keep.tmp " ] || e2e_fail "files left: $left"
 echo "main screen: ok"

@@ -53,7 +53,7 @@ e2e_wait_for "EXITED 0"
 grep -q "  0  0  0 Dora" "$E2E_DIR/joint.dat" || e2e_fail "the first run replaced the second run's save"
 grep -q "  0  0  0 Carl" "$E2E_DIR/mine.dat" || e2e_fail "the first run's entries were not saved"
 left=$(cd "$E2E_DIR" && ls -A | sort | tr '\n' ' ')
-[ "$left" == "form.pak joint.bak joint.dat mine.dat " ] || e2e_fail "files left: $left"
+[ "$left" == "joint.bak joint.dat mine.dat " ] || e2e_fail "files left: $left"
 [ "$(stat -c %a "$E2E_DIR/mine.dat")" == 600 ] || e2e_fail "the new return is not private: $(stat -c %a "$E2E_DIR/mine.dat")"
 [ "$(stat -c %a "$E2E_DIR/joint.bak")" == 600 ] || e2e_fail "the backup is not private"
 echo "one return, two runs: ok"

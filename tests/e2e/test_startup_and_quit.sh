@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The first choice runs the form package in a private directory of the run,
-# with its start-up log there; the user's directory gets nothing, and Quit
-# removes the private directory whole.
+# The first choice unpacks the form package into a private directory of the
+# run, with its start-up log there; the user's directory gets nothing, and
+# Quit removes the private directory whole.
 source "$(dirname "$0")/tmux_session.sh"
 e2e_start "$1" 80 25
 echo "mine" > "$E2E_DIR/keep.tmp"
@@ -16,9 +16,10 @@ work=$(ls -d "$E2E_TMP"/fiscora-* 2>/dev/null || true)
 for f in fscorao.tmp pform.tmp iform.tmp cform.tmp dform.tmp tform.tmp F104092.TMP SCHEDA92.TMP SCHEDB92.TMP SCHEDD92.TMP WORKSH92.TMP SCHDSE92.TMP; do
   [ -f "$work/$f" ] || e2e_fail "$f was not unpacked"
 done
-grep -q "pform.tmp" "$work/fscorao.tmp" || e2e_fail "the start-up log lacks the package's output"
+grep -qx "read $E2E_BUILD/form.pak" "$work/fscorao.tmp" || e2e_fail "the start-up log does not name the package"
+grep -q "^wrote SCHEDD92.TMP, [0-9]* bytes$" "$work/fscorao.tmp" || e2e_fail "the start-up log lacks the files written"
 left=$(cd "$E2E_DIR" && ls | sort | tr '\n' ' ')
-[ "$left" == "form.pak keep.tmp pform.tmp " ] || e2e_fail "written into the user's directory: $left"
+[ "$left" == "keep.tmp pform.tmp " ] || e2e_fail "written into the user's directory: $left"
 e2e_keys n
 # Personal Information opens; the menu key and " Main " lead back.
 e2e_wait_for "<ARROWS>, <ENTER> next field"
@@ -33,7 +34,7 @@ for _ in $(seq 40); do
 done
 e2e_wait_for "EXITED 0"
 left=$(cd "$E2E_DIR" && ls | sort | tr '\n' ' ')
-[ "$left" == "form.pak keep.tmp pform.tmp " ] || e2e_fail "files left: $left"
+[ "$left" == "keep.tmp pform.tmp " ] || e2e_fail "files left: $left"
 [ "$(cat "$E2E_DIR/keep.tmp")" == mine ] && [ "$(cat "$E2E_DIR/pform.tmp")" == mine ] || e2e_fail "the user's files changed"
 [ -z "$(ls -A "$E2E_TMP")" ] || e2e_fail "left in TMPDIR: $(ls -A "$E2E_TMP")"
 echo "start-up and quit: ok"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up failures say what failed, end with status 1 and give the terminal
-# back: a form package that runs but delivers nothing, no form package
+# back: a script named as the form package (never run), no form package
 # anywhere, an unknown or unset TERM.
 source "$(dirname "$0")/tmux_session.sh"
 e2e_start "$1" 80 25
@@ -13,8 +13,8 @@ kill_servers() {
   e2e_cleanup
 }
 trap kill_servers EXIT
-printf '#!/bin/sh\necho "extracting: pform.tmp"\necho "form.pak: wrong password"\nexit 1\n' >"$E2E_DIR/form.pak"
-chmod 755 "$E2E_DIR/form.pak"
+printf '#!/bin/sh\ntouch "%s/ran"\n' "$E2E_TMP" >"$E2E_DIR/script.pak"
+chmod 755 "$E2E_DIR/script.pak"
 
 # run_here COMMAND: COMMAND in the user's directory, in a tmux server of its own.
 run_here() {
@@ -33,16 +33,15 @@ expect_restored() {
   [ "$(e2e_pane '#{cursor_flag}')" == 1 ] || e2e_fail "the cursor is hidden"
   e2e_wait_for "$1"
   left=$(cd "$E2E_DIR" && ls | tr '\n' ' ')
-  [ "$left" == "form.pak " ] || e2e_fail "files left: $left"
+  [ "$left" == "script.pak " ] || e2e_fail "files left: $left"
   [ -z "$(ls -A "$E2E_TMP")" ] || e2e_fail "left in TMPDIR: $(ls -A "$E2E_TMP")"
 }
 
-run_here "'$E2E_BUILD/fiscora'"
+run_here "FISCORA_FORM_PACKAGE=script.pak '$E2E_BUILD/fiscora'"
 e2e_wait_for "Make a selection"
 e2e_keys p
-e2e_wait_for " *** The form package delivered no pform.tmp *** "
-e2e_wait_for " *** form.pak: wrong password *** "
-expect_restored "/form.pak delivered no pform.tmp; its last out"
+e2e_wait_for " *** form.pak: not a form package *** "
+expect_restored "fiscora: script.pak: not a form package"
 
 run_here "FISCORA_FORM_PACKAGE=/nonexistent/form.pak '$E2E_BUILD/fiscora'"
 e2e_wait_for "Make a selection"

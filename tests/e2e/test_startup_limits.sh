@@ -17,6 +17,6 @@ e2e_screen | grep -qF "terminal type" && e2e_fail "the terminal type was blamed"
 [ "$(e2e_pane '#{alternate_on}')" == 0 ] || e2e_fail "still on the alternate screen"
 [ "$(e2e_pane '#{cursor_flag}')" == 1 ] || e2e_fail "the cursor is hidden"
 left=$(cd "$E2E_DIR" && ls | tr '\n' ' ')
-[ "$left" == "form.pak " ] || e2e_fail "files left: $left"
+[ -z "$left" ] || e2e_fail "files left: $left"
 [ -z "$(ls -A "$E2E_TMP")" ] || e2e_fail "left in TMPDIR: $(ls -A "$E2E_TMP")"
 echo "start-up limits: ok"

@@ -53,7 +53,7 @@ e2e_keys n
 e2e_wait_for "EXITED 0"
 
 left=$(cd "$E2E_DIR" && ls | sort | tr '\n' ' ')
-[ "$left" == "form.pak joint.bak joint.dat " ] || e2e_fail "files left: $left"
+[ "$left" == "joint.bak joint.dat " ] || e2e_fail "files left: $left"
 [ -z "$(ls -A "$E2E_TMP")" ] || e2e_fail "left in TMPDIR: $(ls -A "$E2E_TMP")"
 
 # A run ended by kill -9 cannot clean up, but it has nothing in the directory.
@@ -67,5 +67,5 @@ pid=$(pgrep -f -x "$E2E_BUILD/fiscora" -P "$(e2e_pane '#{pane_pid}')" | head -1 
 kill -9 "$pid"
 e2e_wait_for "EXITED 137"
 left=$(cd "$E2E_DIR" && ls | sort | tr '\n' ' ')
-[ "$left" == "form.pak joint.bak joint.dat " ] || e2e_fail "files left after kill -9: $left"
+[ "$left" == "joint.bak joint.dat " ] || e2e_fail "files left after kill -9: $left"
 echo "two runs in one directory: ok"

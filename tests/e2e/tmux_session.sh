@@ -6,6 +6,7 @@ set -euo pipefail
 E2E_SOCKET="fiscora-e2e-$$-$RANDOM"
 E2E_DIR=""
 E2E_TMP=""
+E2E_STATE=""
 E2E_BUILD=""
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
@@ -18,6 +19,7 @@ e2e_cleanup() {
     for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$E2E_DIR" 2>/dev/null && break; sleep 0.2; done
   fi
   [ -z "$E2E_TMP" ] || rm -rf "$E2E_TMP"
+  [ -z "$E2E_STATE" ] || rm -rf "$E2E_STATE"
   return 0
 }
 
@@ -28,17 +30,19 @@ e2e_fail() {
   exit 1
 }
 
-# e2e_start BUILD_DIR COLS ROWS [ENV=VALUE...]: a working directory holding
-# form.pak, and fiscora running in it in a tmux window of that size, with a
-# TMPDIR of its own (E2E_TMP) for the run's private directory.
+# e2e_start BUILD_DIR COLS ROWS [ENV=VALUE...]: an empty working directory,
+# and fiscora running in it in a tmux window of that size (it reads the
+# form.pak beside it), with a TMPDIR of its own (E2E_TMP) for the run's
+# private directory and a state directory of its own (E2E_STATE, as
+# XDG_STATE_HOME) for recovery files that the working directory cannot take.
 e2e_start() {
   E2E_BUILD=$(cd "$1" && pwd)
   local cols=$2 rows=$3
   shift 3
   E2E_DIR=$(mktemp -d /tmp/fiscora-e2e.XXXXXX)
   E2E_TMP=$(mktemp -d /tmp/fiscora-e2e-tmp.XXXXXX)
+  E2E_STATE=$(mktemp -d /tmp/fiscora-e2e-state.XXXXXX)
   trap e2e_cleanup EXIT
-  cp "$E2E_BUILD/form.pak" "$E2E_DIR/form.pak"
   e2e_launch "$cols" "$rows" "$@"
 }
 
@@ -48,6 +52,7 @@ e2e_launch() {
   shift 2
   local envs=(-e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color)
   [ -z "$E2E_TMP" ] || envs+=(-e "TMPDIR=$E2E_TMP")
+  [ -z "$E2E_STATE" ] || envs+=(-e "XDG_STATE_HOME=$E2E_STATE")
   for kv in "$@"; do envs+=(-e "$kv"); done
   # With E2E_STDERR set, the program's standard error goes to that file;
   # E2E_ARGS holds the program's arguments (a shell word list).
@@ -102,6 +107,18 @@ e2e_bytes() {
   e2e_tmux send-keys -t e2e -H $hex
 }
 e2e_pane() { e2e_tmux display-message -p -t e2e "$1"; }
+
+# e2e_first_entry NAME: from the main menu into Personal Information
+# without a data file, with NAME entered in the first name field.
+e2e_first_entry() {
+  e2e_wait_for "Make a selection"
+  e2e_keys p
+  e2e_wait_for "Do want to use an existing data file? (Y/N):"
+  e2e_keys n
+  e2e_wait_for " Label  Status  Exemptions  Main "
+  e2e_keys "$1" Enter
+  e2e_wait_for "$1"
+}
 
 # From a section editor or the form viewer back to the main menu: the menu
 # key, then the hot letter of " Main ".

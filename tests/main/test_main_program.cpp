@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +19,8 @@
 #include "main/settings.h"
 #include "store/field_store.h"
 #include "platform/memory_console.h"
+#include "tools/form_package.h"
+#include "tools/form_package_contents.h"
 #include "tests/support/screen_checks.h"
 
 namespace fiscora::app {
@@ -27,7 +31,8 @@ using fiscora::testing::background_is;
 using fiscora::testing::colours_are;
 
 // Runs each test in a fresh directory of its own (the user's directory)
-// with a TMPDIR of its own, where the run makes its working directory.
+// with a TMPDIR of its own, where the run makes its working directory. The
+// run reads the form package of the build unless a test gives it another.
 struct MainProgramTest : ::testing::Test {
   platform::MemoryConsole con;
   std::unique_ptr<Program> program = std::make_unique<Program>(con);
@@ -35,6 +40,7 @@ struct MainProgramTest : ::testing::Test {
   fs::path dir;
   fs::path tmp;
   fs::path previous;
+  std::string package = std::string(FISCORA_BINARY_DIR) + "/form.pak";
   std::string previous_tmpdir;
   bool had_tmpdir = false;
 
@@ -54,6 +60,11 @@ struct MainProgramTest : ::testing::Test {
     }
     ::setenv("TMPDIR", tmp.c_str(), 1);
     con.push_mouse_cell(1, 1, 0);
+    use_package(*program);
+  }
+  void use_package(Program& p) {
+    p.main.package_lookup = platform::PackageLookup{};
+    p.main.package_lookup.override_path = package.c_str();
   }
   void TearDown() override {
     if (had_tmpdir) {
@@ -87,10 +98,25 @@ struct MainProgramTest : ::testing::Test {
     con.push_code_at(ms, 'm');
   }
   static void touch(const fs::path& path, const std::string& text = "x") { std::ofstream(path) << text; }
-  // A form package that writes the files it is given and logs a line.
-  void install_package(const std::string& script_body) {
-    touch(dir / "form.pak", "#!/bin/sh\n" + script_body);
+  // A script named form.pak in the user's directory that leaves a mark
+  // when it is ever run.
+  void plant_script_package() {
+    touch(dir / "form.pak", "#!/bin/sh\ntouch '" + (base / "ran").string() + "'\n");
     fs::permissions(dir / "form.pak", fs::perms::owner_all);
+  }
+  // Makes the run read base/other.pak: the delivered files but `left_out`,
+  // opened by `password`.
+  void use_made_package(const char* left_out, const char* password = kPackagePassword) {
+    std::vector<pak::PackedFile> files;
+    for (const char* name : kDeliveredFiles)
+      if (left_out == nullptr || std::string(name) != left_out)
+        files.push_back({name, reinterpret_cast<const unsigned char*>("x\r\n"), 3});
+    char digest[65];
+    pak::sha256_hex(reinterpret_cast<const unsigned char*>(password), std::strlen(password), digest);
+    std::string block;
+    ASSERT_TRUE(pak::build_package(files.data(), static_cast<int>(files.size()), digest, block));
+    touch(base / "other.pak", block);
+    package = (base / "other.pak").string();
   }
 };
 
@@ -162,29 +188,18 @@ TEST_F(MainProgramTest, TheMainMenuHelpOpensOnF2OrQuestionMarkAndClosesAsItWas) 
 
 TEST_F(MainProgramTest, QuitAtTheFirstMenuUnpacksNothingAsksNothingAndRestores) {
   touch(dir / "keep.tmp");
-  install_package("echo ran >> ran.txt\n");
   con.push_code('q');
   run();
-  EXPECT_FALSE(fs::exists(dir / "ran.txt"));
+  EXPECT_TRUE(names_in(tmp).empty());
   EXPECT_TRUE(fs::exists(dir / "keep.tmp"));
   EXPECT_EQ(con.text_at(24, 4, 74).find("Loading"), std::string::npos);
   EXPECT_TRUE(con.screen().cursor_visible());
   EXPECT_EQ(con.video_mode(), platform::VideoMode::kStartMode);
 }
 
-// A package script that delivers the nine files with `text` in each and
-// logs what it does.
-std::string package_writing(const std::string& text) {
-  std::string body = "echo \"args: $*\"\n";
-  for (const char* name : kDeliveredFiles)
-    body += std::string("echo '") + text + "' > " + name + "; echo \"extracting: " + name + "\"\n";
-  return body;
-}
-
 TEST_F(MainProgramTest, FirstChoiceUnpacksIntoAPrivateDirectoryAndQuitRemovesIt) {
   touch(dir / "keep.tmp");
   touch(dir / "pform.tmp", "the user's own");
-  install_package(package_writing("x"));
   con.push_code('i');  // Income: the first-time start-up runs
   con.push_code('n');  // no existing data file
   con.push_code('x');  // no filing status yet: a key, and Personal Information opens
@@ -196,14 +211,14 @@ TEST_F(MainProgramTest, FirstChoiceUnpacksIntoAPrivateDirectoryAndQuitRemovesIt)
   EXPECT_EQ(program->main.existing_file_answer, 'n');
   EXPECT_EQ(program->main.exit_status, 0);
   // The user's directory is as it was, the working directory is gone.
-  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"form.pak", "keep.tmp", "pform.tmp"}));
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"keep.tmp", "pform.tmp"}));
   EXPECT_EQ(read_all(dir / "pform.tmp"), "the user's own");
   EXPECT_TRUE(names_in(tmp).empty());
   EXPECT_TRUE(program->main.work_dir.empty());
 }
 
-TEST_F(MainProgramTest, PackageRunsInTheWorkingDirectoryWithItsLogThere) {
-  install_package(package_writing("x") + "echo \"in: $(pwd)\"\necho oops >&2\n");
+TEST_F(MainProgramTest, PackageIsUnpackedIntoTheWorkingDirectoryWithItsLogThere) {
+  plant_script_package();
   con.push_code('p');
   con.set_idle_limit(3);
   run();  // stops at the question for an existing data file
@@ -213,10 +228,16 @@ TEST_F(MainProgramTest, PackageRunsInTheWorkingDirectoryWithItsLogThere) {
   struct stat st {};
   ASSERT_EQ(::stat(work.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  const std::string log = read_all(fs::path(work) / kStartupLog);
-  // Its own name, the password and -o; its output and errors in the log.
-  EXPECT_EQ(log.substr(0, 16), "args: -sQMRD -o\n");
-  EXPECT_NE(log.find("in: " + fs::canonical(work).string() + "\noops\n"), std::string::npos) << log;
+  // The nine files as the package holds them, and the log saying so.
+  std::string log = "read " + package + "\n";
+  for (const char* name : kDeliveredFiles) {
+    const std::string text = read_all(fs::path(work) / name);
+    EXPECT_EQ(text, read_all(fs::path(FISCORA_SOURCE_DIR) / "data" / name)) << name;
+    log += std::string("wrote ") + name + ", " + std::to_string(text.size()) + " bytes\n";
+  }
+  EXPECT_EQ(read_all(fs::path(work) / kStartupLog), log);
+  // The script in the user's directory was never run.
+  EXPECT_FALSE(fs::exists(base / "ran"));
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"form.pak"});
   EXPECT_EQ(con.text_at(24, 17, 48), " Do want to use an existing data file? (Y/N):   ");
   // The answer position is window column 61: screen column 63.
@@ -225,10 +246,10 @@ TEST_F(MainProgramTest, PackageRunsInTheWorkingDirectoryWithItsLogThere) {
 }
 
 TEST_F(MainProgramTest, TwoRunsInOneDirectoryHaveWorkingDirectoriesOfTheirOwn) {
-  install_package(package_writing("x"));
   platform::MemoryConsole other_con;
   other_con.push_mouse_cell(1, 1, 0);
   auto other = std::make_unique<Program>(other_con);
+  use_package(*other);
   for (auto* c : {&con, &other_con}) {
     c->push_code('p');
     c->set_idle_limit(3);
@@ -252,42 +273,34 @@ TEST_F(MainProgramTest, TwoRunsInOneDirectoryHaveWorkingDirectoriesOfTheirOwn) {
 TEST_F(MainProgramTest, StartupFailuresSayWhatFailedAndEndWithAStatus) {
   struct Case {
     const char* name;
-    const char* package;  // script body; nullptr: no form.pak at all
-    fs::perms mode;           // of form.pak
-    const char* screen;       // on the message line
-    const char* above;        // on the line above it, "" for nothing
-    const char* report_part;  // in the report for standard error
+    std::function<void()> prepare;  // sets the package the run reads
+    const char* screen;             // on the message line
+    std::string report_part;        // in the report for standard error
   };
+  const std::string other = (base / "other.pak").string();
   const Case cases[] = {
-      {"no package", nullptr, fs::perms::owner_all, " *** form.pak was not found; looked at: ./form.pak *** ", "",
-       "form.pak was not found; looked at: ./form.pak"},
-      {"not executable", "exit 0\n", fs::perms::owner_read | fs::perms::owner_write, " *** form.pak: Permission denied *** ", "",
-       "/form.pak: Permission denied"},
-      {"changeable by anyone", "exit 0\n", fs::perms::owner_all | fs::perms::others_write, " *** form.pak can be changed by any user; not run *** ", "",
-       "/form.pak can be changed by any user; not run"},
-      {"delivers nothing", "echo 'Wrong password'\nexit 3\n", fs::perms::owner_all,
-       " *** The form package delivered no pform.tmp *** ", " *** Wrong password *** ",
-       "delivered no pform.tmp; its last output: Wrong password"},
-      {"one template missing", "for f in pform iform cform dform tform; do echo x > $f.tmp; done\n"
-       "echo x > F104092.TMP; echo x > SCHEDA92.TMP; echo x > SCHEDD92.TMP\n"
-       "printf 'extracting SCHEDB92.TMP\\n\\033[2Jdisk full\\r\\n\\n'\n",
-       fs::perms::owner_all, " *** The form package delivered no SCHEDB92.TMP *** ", " *** ?[2Jdisk full *** ",
-       "its last output: ?[2Jdisk full"},
-      {"an empty file", "for f in pform iform cform dform tform; do echo x > $f.tmp; done\n: > cform.tmp\n"
-       "echo x > F104092.TMP; echo x > SCHEDA92.TMP; echo x > SCHEDB92.TMP; echo x > SCHEDD92.TMP\n",
-       fs::perms::owner_all, " *** The form package delivered no cform.tmp *** ", " *** It wrote nothing *** ",
-       "its last output: (none)"},
+      {"no package", [&] { package = (base / "missing.pak").string(); }, " *** form.pak was not found *** ",
+       "form.pak was not found; looked at: " + (base / "missing.pak").string()},
+      {"a script, no package", [&] {
+         touch(base / "other.pak", "#!/bin/sh\nexit 0\n");
+         package = other;
+       }, " *** form.pak: not a form package *** ", other + ": not a form package"},
+      {"another password", [&] { use_made_package(nullptr, "ABCD"); }, " *** form.pak cannot be used *** ",
+       other + ": the form package does not open with this program's password"},
+      {"changeable by anyone", [&] {
+         use_made_package(nullptr);
+         fs::permissions(other, fs::perms::others_write, fs::perm_options::add);
+       }, " *** form.pak can be changed by any user; not used *** ", other + " can be changed by any user; not used"},
+      {"one template missing", [&] { use_made_package("SCHEDB92.TMP"); }, " *** form.pak holds no SCHEDB92.TMP *** ",
+       "form.pak holds no SCHEDB92.TMP (in " + tmp.string() + "/fiscora-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::MemoryConsole case_con;
     case_con.push_mouse_cell(1, 1, 0);
     auto p = std::make_unique<Program>(case_con);
-    fs::remove(dir / "form.pak");
-    if (c.package) {
-      install_package(c.package);
-      fs::permissions(dir / "form.pak", c.mode);
-    }
+    c.prepare();
+    use_package(*p);
     case_con.push_code('f');
     int status = -1;
     try {
@@ -298,9 +311,6 @@ TEST_F(MainProgramTest, StartupFailuresSayWhatFailedAndEndWithAStatus) {
     EXPECT_EQ(status, 1);
     const std::string line = case_con.text_at(24, 1, 80);
     EXPECT_NE(line.find(c.screen), std::string::npos) << line;
-    if (*c.above) {
-      EXPECT_NE(case_con.text_at(23, 1, 80).find(c.above), std::string::npos) << case_con.text_at(23, 1, 80);
-    }
     EXPECT_NE(p->main.exit_report.find(c.report_part), std::string::npos) << p->main.exit_report;
     EXPECT_GE(case_con.now_ms(), 2000u);  // the reason stayed to be read
     EXPECT_TRUE(case_con.screen().cursor_visible());
@@ -309,37 +319,39 @@ TEST_F(MainProgramTest, StartupFailuresSayWhatFailedAndEndWithAStatus) {
     // Ended from outside at this point (Ctrl+C during the pause), it has no
     // entries to keep.
     on_termination(*p, 2);
-    EXPECT_EQ(names_in(dir), c.package ? std::vector<std::string>{"form.pak"} : std::vector<std::string>{});
+    EXPECT_TRUE(names_in(dir).empty());
+    fs::remove(other);
   }
 }
 
-TEST_F(MainProgramTest, APackageOfAnotherUserIsNotRun) {
+TEST_F(MainProgramTest, APackageOfAnotherUserIsNotUsed) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
-  install_package("touch '" + (base / "ran").string() + "'\n");
-  ASSERT_EQ(::chown((dir / "form.pak").c_str(), 65534, 65534), 0);
+  use_made_package(nullptr);
+  use_package(*program);
+  ASSERT_EQ(::chown(package.c_str(), 65534, 65534), 0);
   con.push_code('p');
   EXPECT_EQ(run_program(*program), 1);
-  EXPECT_NE(con.text_at(24, 1, 80).find(" *** form.pak belongs to another user; not run *** "), std::string::npos)
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** form.pak belongs to another user; not used *** "), std::string::npos)
       << con.text_at(24, 1, 80);
-  EXPECT_FALSE(fs::exists(base / "ran"));
   EXPECT_TRUE(names_in(tmp).empty());
 }
 
-TEST_F(MainProgramTest, AnOverrideIsTakenBeforeThePackageInTheCurrentDirectory) {
-  install_package("exit 0\n");
-  touch(base / "other.pak", "#!/bin/sh\n" + package_writing("x"));
-  fs::permissions(base / "other.pak", fs::perms::owner_all);
-  const std::string other = (base / "other.pak").string();
-  program->main.package_lookup.override_path = other.c_str();
+// Only the places of the running program are looked at: a form.pak in the
+// user's directory, a script or a real package, is neither run nor read.
+TEST_F(MainProgramTest, APackageInTheCurrentDirectoryIsNeverLookedAt) {
+  plant_script_package();
+  fs::copy_file(package, dir / "real.pak");
+  program->main.package_lookup = platform::PackageLookup{};
+  program->main.package_lookup.executable_dir = (base / "bin").string();
   con.push_code('p');
-  con.set_idle_limit(3);
-  run();
-  EXPECT_EQ(program->main.exit_status, 0);
-  EXPECT_TRUE(fs::exists(fs::path(program->main.work_dir) / "F104092.TMP"));
+  EXPECT_EQ(run_program(*program), 1);
+  EXPECT_EQ(program->main.exit_report,
+            "form.pak was not found; looked at: " + (base / "bin/form.pak").string() + ", " +
+                (base / "bin/../share/fiscora/form.pak").string());
+  EXPECT_FALSE(fs::exists(base / "ran"));
 }
 
 TEST_F(MainProgramTest, MenuOpensOnItsFirstItemAgainAfterAChoice) {
-  install_package(package_writing("x"));
   con.push_code(336);  // Down to Capital Gains
   con.push_code(336);
   con.push_code(13);
@@ -352,15 +364,7 @@ TEST_F(MainProgramTest, MenuOpensOnItsFirstItemAgainAfterAChoice) {
   EXPECT_EQ(con.screen().at(12, 31).fg, 0);
 }
 
-// A package that delivers the real section definition files and templates.
-std::string package_with_definitions() {
-  std::string body;
-  for (const char* name : kDeliveredFiles) body += std::string("cp '") + FISCORA_SOURCE_DIR + "/data/" + name + "' .\n";
-  return body;
-}
-
 TEST_F(MainProgramTest, ReadingAFileAtStartThenQuitSavesUnderTheSameNameWhenNoNewOneIsWanted) {
-  install_package(package_with_definitions());
   touch(dir / "mine.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n  0  0  3 123-45-6789\r\n^\r\n");
   con.push_code('p');
   con.push_code('y');
@@ -381,7 +385,6 @@ TEST_F(MainProgramTest, ReadingAFileAtStartThenQuitSavesUnderTheSameNameWhenNoNe
 // A return named on the command line: no question, the file is read at
 // the first choice, and Quit offers to save under a different name.
 TEST_F(MainProgramTest, ANamedFileIsReadAtTheFirstChoiceWithoutTheQuestion) {
-  install_package(package_with_definitions());
   touch(dir / "mine.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n  0  0  3 123-45-6789\r\n^\r\n");
   program->main.named_file = "mine";
   con.push_code('p');
@@ -397,7 +400,6 @@ TEST_F(MainProgramTest, ANamedFileIsReadAtTheFirstChoiceWithoutTheQuestion) {
 }
 
 TEST_F(MainProgramTest, DecliningBothQuestionsSavesNothing) {
-  install_package(package_with_definitions());
   con.push_code('t');
   con.push_code('n');
   con.push_code('x');  // no filing status: a key, and Personal Information opens
@@ -405,7 +407,7 @@ TEST_F(MainProgramTest, DecliningBothQuestionsSavesNothing) {
   con.push_code_at(5000, 'q');
   con.push_code_at(5000, 'n');
   run();
-  EXPECT_EQ(names_in(dir), std::vector<std::string>{"form.pak"});
+  EXPECT_TRUE(names_in(dir).empty());
   EXPECT_TRUE(names_in(tmp).empty());
 }
 
@@ -417,7 +419,7 @@ TEST_F(MainProgramTest, EscapeAtEitherSaveQuestionGoesBackToTheMenu) {
     fs::create_directories(dir);
     fs::current_path(dir);
     program = std::make_unique<Program>(con);
-    install_package(package_with_definitions());
+    use_package(*program);
     touch(dir / "mine.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
     con.push_code('p');
     if (file_read) {
@@ -443,7 +445,6 @@ TEST_F(MainProgramTest, EscapeAtEitherSaveQuestionGoesBackToTheMenu) {
 }
 
 TEST_F(MainProgramTest, TerminationAfterStartupWritesTheEntriesToARecoveryFile) {
-  install_package(package_with_definitions());
   con.push_code('p');
   con.push_code('n');
   con.set_idle_limit(3);
@@ -453,14 +454,13 @@ TEST_F(MainProgramTest, TerminationAfterStartupWritesTheEntriesToARecoveryFile) 
   EXPECT_EQ(report, "fiscora: ended by SIGTERM: the entries were written to " + fs::current_path().string() +
                         "/fiscora-recovered.dat");
   // The recovery file in the user's directory, nothing else left anywhere.
-  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"fiscora-recovered.dat", "form.pak"}));
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"fiscora-recovered.dat"});
   EXPECT_TRUE(names_in(tmp).empty());
 }
 
 // The text being typed is stored first; with nothing entered at all no file
 // is written, however often the program is stopped.
 TEST_F(MainProgramTest, TerminationKeepsTheFieldBeingTypedAndWritesNothingWithoutEntries) {
-  install_package(package_with_definitions());
   con.push_code('p');
   con.push_code('n');
   con.set_idle_limit(3);
@@ -471,6 +471,7 @@ TEST_F(MainProgramTest, TerminationKeepsTheFieldBeingTypedAndWritesNothingWithou
   EXPECT_FALSE(fs::exists(dir / "fiscora-recovered.dat"));
 
   program = std::make_unique<Program>(con);
+  use_package(*program);
   con.push_code('p');
   con.push_code('n');
   con.type_at(con.now_ms() + 5000, "Bo");
@@ -482,8 +483,145 @@ TEST_F(MainProgramTest, TerminationKeepsTheFieldBeingTypedAndWritesNothingWithou
   EXPECT_NE(text.find("  0  0  0 Bo\r\n"), std::string::npos) << text;
 }
 
+// A recovery file in the working directory is offered before the question
+// for an existing data file: 'y' reads it as a return without a name,
+// which Quit asks for, and the file goes once the entries are saved; 'n'
+// leaves it and asks the usual question.
+TEST_F(MainProgramTest, ARecoveryFileIsOfferedAtTheFirstChoiceAndRemovedOnceSaved) {
+  const std::string recovered = "FSCORA92\r\n  0  0\r\n  0  0  0 Bea\r\n^\r\n";
+  for (const bool read_it : {true, false}) {
+    SCOPED_TRACE(read_it ? "read" : "declined");
+    program = std::make_unique<Program>(con);
+    use_package(*program);
+    program->main.recovery_places = store::RecoveryPlaces{(base / "state").string(), ""};
+    touch(dir / "fiscora-recovered.dat", recovered);
+    con.push_code('p');
+    con.set_idle_limit(3);
+    run();  // stops at the question
+    EXPECT_EQ(con.text_at(24, 3, 76), " Entries of a stopped run are in fiscora-recovered.dat. Read them? (Y/N):   ");
+    EXPECT_EQ(con.screen().cursor_screen_col(), 77);  // window column 75
+    program = std::make_unique<Program>(con);
+    use_package(*program);
+    program->main.recovery_places = store::RecoveryPlaces{(base / "state").string(), ""};
+    con.push_code('p');
+    con.push_code(read_it ? 'y' : 'n');
+    if (!read_it) {
+      con.set_idle_limit(3);
+      run();  // stops at the next question
+      EXPECT_NE(con.text_at(24, 1, 80).find(" Do want to use an existing data file? (Y/N):   "), std::string::npos);
+      EXPECT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "");
+      EXPECT_EQ(names_in(dir), std::vector<std::string>{"fiscora-recovered.dat"});
+      continue;
+    }
+    // Personal Information opens with the entry; then Quit and save it.
+    con.set_idle_limit(2000);
+    const uint64_t later = con.now_ms() + 5000;
+    leave_editor_at(later);
+    con.push_code_at(later, 'q');
+    con.push_code_at(later, 'y');  // the question for a return without a name
+    con.type_at(later + 1000, "mine\r");
+    run();
+    EXPECT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "Bea");
+    EXPECT_EQ(program->main.existing_file_answer, 'n');
+    EXPECT_EQ(con.video_mode(), platform::VideoMode::kStartMode);  // the run ended
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"mine.dat"}));
+    std::ifstream saved(dir / "mine.dat");
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("  0  0  0 Bea\r\n"), std::string::npos) << text;
+    fs::remove(dir / "mine.dat");
+  }
+}
+
+// The question names the file offered, as far as the message line can: the
+// name when the path is too long, a shorter question for the longest names.
+TEST_F(MainProgramTest, TheRecoveryQuestionNamesTheFileItOffers) {
+  const struct {
+    bool in_state_directory;
+    const char* name;
+    const char* question;
+  } cases[] = {
+      {true, "fiscora-recovered.dat", " Entries of a stopped run are in fiscora-recovered.dat. Read them? (Y/N):   "},
+      {false, "fiscora-recovered-7.dat", " Entries of a stopped run: fiscora-recovered-7.dat. Read them? (Y/N):   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path state = base / "a-long-state-directory-name/fiscora";
+    fs::create_directories(state);
+    touch((c.in_state_directory ? state : dir) / c.name, "FSCORA92\r\n  0  0\r\n  0  0  0 Bea\r\n^\r\n");
+    platform::MemoryConsole case_con;
+    case_con.push_mouse_cell(1, 1, 0);
+    auto p = std::make_unique<Program>(case_con);
+    use_package(*p);
+    p->main.recovery_places = store::RecoveryPlaces{state.string(), ""};
+    case_con.push_code('p');
+    case_con.set_idle_limit(3);
+    try {
+      run_program(*p);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    const std::string question = c.question;
+    EXPECT_EQ(case_con.text_at(24, 3 + static_cast<int>(76 - question.size()) / 2, static_cast<int>(question.size())),
+              question);
+    fs::remove((c.in_state_directory ? state : dir) / c.name);
+    on_termination(*p, SIGTERM);
+  }
+}
+
+// A run that read a recovery file and is stopped again keeps everything in
+// one new recovery file: the next start offers that one, not the older.
+TEST_F(MainProgramTest, ARecoveryFileReadIsReplacedByTheNextOne) {
+  program->main.recovery_places = store::RecoveryPlaces{(base / "state").string(), ""};
+  touch(dir / "fiscora-recovered.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Bea\r\n^\r\n");
+  con.push_code('p');
+  con.push_code('y');
+  con.set_idle_limit(3);
+  run();  // in Personal Information with the entry read
+  ASSERT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "Bea");
+  store::set_value(program->store, 0, 0, 0, 0, 2, "Lee");
+  EXPECT_EQ(on_termination(*program, SIGTERM), "fiscora: ended by SIGTERM: the entries were written to " +
+                                                   fs::current_path().string() + "/fiscora-recovered-1.dat");
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"fiscora-recovered-1.dat"});
+  const std::string text = read_all(dir / "fiscora-recovered-1.dat");
+  EXPECT_NE(text.find("  0  0  0 Bea\r\n  0  0  2 Lee\r\n"), std::string::npos) << text;
+}
+
+// The recovery file is private and never wider than the return it copies;
+// with the working directory gone it goes to the state directory.
+TEST_F(MainProgramTest, TerminationWritesAPrivateRecoveryFileHereOrInTheStateDirectory) {
+  for (const bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "working directory gone" : "working directory");
+    fs::current_path(base);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    program = std::make_unique<Program>(con);
+    use_package(*program);
+    program->main.recovery_places = store::RecoveryPlaces{(base / "state/fiscora").string(), (base / "home").string()};
+    touch(dir / "mine.dat", "FSCORA92\r\n  0  0\r\n  0  0  0 Ann\r\n^\r\n");
+    fs::permissions(dir / "mine.dat", fs::perms::owner_read);
+    con.push_code('p');
+    con.push_code('y');
+    con.type_later("mine\r");
+    con.set_idle_limit(3);
+    run();
+    ASSERT_STREQ(store::value(program->store, 0, 0, 0, 0, 0), "Ann");
+    if (gone) fs::remove_all(dir);
+    const std::string report = on_termination(*program, SIGHUP);
+    const fs::path written = gone ? base / "state/fiscora/fiscora-recovered.dat" : dir / "fiscora-recovered.dat";
+    EXPECT_EQ(report, "fiscora: ended by a hang-up: the entries were written to " + written.string());
+    struct stat st {};
+    ASSERT_EQ(::stat(written.c_str(), &st), 0);
+    // Read-only like the return; with the return gone along with the
+    // directory, private.
+    EXPECT_EQ(st.st_mode & 0777, gone ? 0600u : 0400u);
+    EXPECT_TRUE(names_in(tmp).empty());
+  }
+  fs::current_path(base);
+  fs::create_directories(dir);
+  fs::current_path(dir);
+}
+
 TEST_F(MainProgramTest, FormsWithoutAFilingStatusSendTheUserToPersonalInformation) {
-  install_package(package_with_definitions());
   con.push_code('f');
   con.push_code('n');
   con.push_code_later('x');  // the key that ends the entry check's message

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "main/command_line.h"
 #include "main/package_delivery.h"
 #include "main/settings.h"
 #include "main/work_directory.h"
+#include "tools/form_package.h"
 
 namespace fiscora::app {
 namespace {
@@ -28,50 +31,68 @@ fs::path scratch_dir(const char* name) {
 
 void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-TEST(StartupLog, LastLineShownIsTheLastOneWithTextMadePrintable) {
-  const fs::path dir = scratch_dir("log");
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A package file of the delivered files but `left_out`, each holding its
+// own name, opened with `package`.
+void make_package(const fs::path& dir, const char* left_out, pak::FormPackage& package) {
+  std::vector<std::string> texts;
+  for (const char* name : kDeliveredFiles) texts.push_back(std::string("the text of ") + name + "\r\n");
+  std::vector<pak::PackedFile> files;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (left_out != nullptr && std::string(kDeliveredFiles[i]) == left_out) continue;
+    files.push_back({kDeliveredFiles[i], reinterpret_cast<const unsigned char*>(texts[i].data()), texts[i].size()});
+  }
+  char digest[65];
+  pak::sha256_hex(reinterpret_cast<const unsigned char*>("pw"), 2, digest);
+  std::string block;
+  ASSERT_TRUE(pak::build_package(files.data(), static_cast<int>(files.size()), digest, block));
+  write(dir / "form.pak", block);
+  std::string error;
+  ASSERT_TRUE(package.open((dir / "form.pak").string(), "pw", error)) << error;
+}
+
+TEST(PackageDelivery, TheNineFilesAreWrittenPrivateWithALogOrTheFirstProblemIsNamed) {
   struct Case {
     const char* name;
-    std::string text;
-    size_t width;
-    const char* expected;
+    const char* left_out;     // a file the package lacks
+    const char* planted;      // a link already in the directory under this name
+    const char* expected;     // "" for done
   };
   const Case cases[] = {
-      {"plain", "extracting: pform.tmp\nWrong password\n", 64, "Wrong password"},
-      {"no final line feed", "a\nlast", 64, "last"},
-      {"blank lines and CRLF after it", "first\r\n  disk full  \r\n\r\n   \n", 64, "disk full"},
-      {"controls and 8-bit bytes", "x\n\x1b[31mred\x07 \xc3\xa9\n", 64, "?[31mred? ??"},
-      {"clipped to the width", "0123456789abcdef\n", 10, "0123456789"},
-      {"only blanks", " \n\n\t\n", 64, ""},
-      {"empty", "", 64, ""},
-      // Only the end of a long log is read; its last line is still found.
-      {"long log", std::string(100000, 'z') + "\nthe end\n", 64, "the end"},
+      {"whole", nullptr, nullptr, ""},
+      {"a template missing", "SCHEDB92.TMP", nullptr, "form.pak holds no SCHEDB92.TMP"},
+      {"a name taken", nullptr, "iform.tmp", "Cannot write iform.tmp: File exists"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    write(dir / "log", c.text);
-    EXPECT_EQ(last_log_line((dir / "log").string(), c.width), c.expected);
+    const fs::path dir = scratch_dir("delivery");
+    fs::create_directory(dir / "work");
+    pak::FormPackage package;
+    make_package(dir, c.left_out, package);
+    if (c.planted) {
+      write(dir / "target", "keep");
+      fs::create_symlink(dir / "target", dir / "work" / c.planted);
+    }
+    EXPECT_EQ(deliver_package_files(package, "/there/form.pak", (dir / "work").string()), c.expected);
+    EXPECT_EQ(read(dir / "target").empty(), c.planted == nullptr);  // a link is never written through
+    if (*c.expected == '\0') {
+      std::string log = "read /there/form.pak\n";
+      for (const char* name : kDeliveredFiles) {
+        const std::string text = std::string("the text of ") + name + "\r\n";
+        EXPECT_EQ(read(dir / "work" / name), text) << name;
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "work" / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+        log += std::string("wrote ") + name + ", " + std::to_string(text.size()) + " bytes\n";
+      }
+      EXPECT_EQ(read(dir / "work" / kStartupLog), log);
+    }
+    fs::remove_all(dir);
   }
-  EXPECT_EQ(last_log_line((dir / "missing").string(), 64), "");
-  fs::remove_all(dir);
-}
-
-TEST(PackageDelivery, TheFirstMissingFileInOrderIsNamed) {
-  const fs::path dir = scratch_dir("delivery");
-  EXPECT_STREQ(first_missing_delivery(dir.string()), "pform.tmp");
-  for (const char* name : kDeliveredFiles) write(dir / name, "x");
-  EXPECT_EQ(first_missing_delivery(dir.string()), nullptr);
-  // Empty, a directory of the name, unreadable: not delivered.
-  write(dir / "dform.tmp", "");
-  EXPECT_STREQ(first_missing_delivery(dir.string()), "dform.tmp");
-  write(dir / "dform.tmp", "x");
-  fs::remove(dir / "SCHEDA92.TMP");
-  fs::create_directory(dir / "SCHEDA92.TMP");
-  EXPECT_STREQ(first_missing_delivery(dir.string()), "SCHEDA92.TMP");
-  fs::remove(dir / "SCHEDA92.TMP");
-  write(dir / "scheda92.tmp", "x");  // names are exact: another case is not the file
-  EXPECT_STREQ(first_missing_delivery(dir.string()), "SCHEDA92.TMP");
-  fs::remove_all(dir);
 }
 
 TEST(WorkDirectory, MadePrivateUnderTmpdirAndRemovedWhole) {

@@ -14,17 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FormPackageLocation, CandidatesInOrderWithoutRepeats) {
+TEST(FormPackageLocation, CandidatesInOrderWithoutRepeatsAndNeverTheCurrentDirectory) {
   PackageLookup lookup;
   lookup.override_path = "/opt/x/form.pak";
   lookup.executable_dir = "/usr/bin";
   lookup.installed_path = "/usr/share/fiscora/form.pak";
   EXPECT_EQ(form_package_candidates(lookup),
-            (std::vector<std::string>{"/opt/x/form.pak", "./form.pak", "/usr/bin/form.pak",
+            (std::vector<std::string>{"/opt/x/form.pak", "/usr/bin/form.pak",
                                       "/usr/bin/../share/fiscora/form.pak", "/usr/share/fiscora/form.pak"}));
 
   lookup.override_path = "";  // an empty variable counts as unset
-  lookup.current_directory = false;
   lookup.installed_path = "/usr/bin/form.pak";
   EXPECT_EQ(form_package_candidates(lookup),
             (std::vector<std::string>{"/usr/bin/form.pak", "/usr/bin/../share/fiscora/form.pak"}));
@@ -38,7 +37,6 @@ TEST(FormPackageLocation, FirstRegularFileWinsAndAMissingOverrideIsReported) {
   fs::create_directories(dir / "bin/form.pak");  // a directory is not a package
 
   PackageLookup lookup;
-  lookup.current_directory = false;
   lookup.executable_dir = (dir / "bin").string();
   PackageFound found = find_form_package(lookup);
   EXPECT_EQ(found.path, (dir / "bin/../share/fiscora/form.pak").string());

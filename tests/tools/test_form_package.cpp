@@ -1,5 +1,6 @@
-// The form package programs, run as child processes in fresh directories:
-// the fixture package (tests/tools/fixture) and the real form.pak.
+// The form package files read as data: the fixture package
+// (tests/tools/fixture) and the real form.pak, and the generator that
+// writes them.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/form_package.h"
+#include "tools/form_package_file.h"
 
 extern char** environ;
 
@@ -56,21 +58,14 @@ void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::vector<std::string> list_dir(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct Outcome {
   int exit_code = -1;
   std::string out;
   std::string err;
 };
 
-// Runs `program` with `args` (argv[0] is "form.pak", as the main program
-// passes it) in directory `cwd`; output is caught in files outside `cwd`.
+// Runs the tool `program` with `args` in directory `cwd`; output is caught
+// in files outside `cwd`.
 Outcome run_program(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
   TempDir capture;
   const std::string out_path = capture / "out";
@@ -80,7 +75,7 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> words = {"form.pak"};
+  std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
@@ -97,17 +92,15 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
   return result;
 }
 
-std::string extracting_lines(const std::vector<std::string>& names) {
-  std::string lines;
-  for (const auto& name : names) lines += "extracting: " + name + "\n";
-  return lines;
-}
-
-void expect_fixture_files(const TempDir& dir) {
-  EXPECT_EQ(list_dir(dir.path()), kFixtureFiles);  // nothing else: no README, no temporaries
-  for (const auto& name : kFixtureFiles) {
-    EXPECT_EQ(read_file(dir / name), read_file(kFixtureDir + "/" + name)) << name;
-  }
+// A package file is data: not executable, and neither a program image nor
+// a script by its first bytes.
+void expect_plain_data(const std::string& path) {
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+  EXPECT_EQ(st.st_mode & 0111, 0u) << path;
+  const std::string bytes = read_file(path);
+  EXPECT_NE(bytes.substr(0, 4), "\x7f" "ELF") << path;
+  EXPECT_NE(bytes.substr(0, 2), "#!") << path;
 }
 
 TEST(FormPackageTest, FileNamesArePlainNamesOnly) {
@@ -124,62 +117,82 @@ TEST(FormPackageTest, FileNamesArePlainNamesOnly) {
   for (const auto& c : cases) EXPECT_EQ(fiscora::pak::name_ok(c.name.c_str()), c.ok) << c.name;
 }
 
-TEST(FormPackageTest, RightPasswordWritesEveryFileByteForByte) {
-  TempDir dir;
-  const Outcome r = run_program(FISCORA_FIXTURE_PACKAGE, {"-s" FISCORA_FIXTURE_PASSWORD, "-o"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, extracting_lines(kFixtureFiles));
-  EXPECT_EQ(r.err, "");
-  expect_fixture_files(dir);
+// Opens the package at `path` with `password` and expects it to carry each
+// of `names` as the file of that name in `dir`, byte for byte.
+void expect_package_carries(const std::string& path, const char* password, const std::string& dir,
+                            const std::vector<std::string>& names, fiscora::pak::FormPackage& package) {
+  std::string error;
+  ASSERT_TRUE(package.open(path, password, error, true)) << error;
+  for (const auto& name : names) {
+    std::string_view bytes;
+    ASSERT_TRUE(package.file(name, bytes)) << name;
+    EXPECT_EQ(bytes, read_file(dir + "/" + name)) << name;
+  }
 }
 
-TEST(FormPackageTest, OverwriteReplacesExistingFiles) {
-  TempDir dir;
-  write_file(dir / "a.tmp", std::string(4000, 'o'));  // longer than the packed file
-  write_file(dir / "empty.tmp", "not empty");
-  ::chmod((dir / "a.tmp").c_str(), 0444);
-  const Outcome r = run_program(FISCORA_FIXTURE_PACKAGE, {"-s" FISCORA_FIXTURE_PASSWORD, "-o"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, extracting_lines(kFixtureFiles));
-  expect_fixture_files(dir);
+TEST(FormPackageTest, FixturePackageIsDataReadWithItsPassword) {
+  expect_plain_data(FISCORA_FIXTURE_PACKAGE);
+  fiscora::pak::FormPackage package;
+  expect_package_carries(FISCORA_FIXTURE_PACKAGE, FISCORA_FIXTURE_PASSWORD, kFixtureDir, kFixtureFiles, package);
+  std::string_view none;
+  EXPECT_FALSE(package.file("README", none));  // only the .tmp files are packed
+  EXPECT_FALSE(package.file("a.TMP", none));
 }
 
-TEST(FormPackageTest, WithoutOverwriteExistingFilesAreKept) {
+TEST(FormPackageTest, PackagesThatCannotBeUsedAreRefusedWithTheReason) {
   TempDir dir;
-  write_file(dir / "a.tmp", "mine");
-  const Outcome r = run_program(FISCORA_FIXTURE_PACKAGE, {"-s" FISCORA_FIXTURE_PASSWORD}, dir.path());
-  EXPECT_NE(r.exit_code, 0);
-  EXPECT_NE(r.err.find("a.tmp"), std::string::npos) << r.err;
-  EXPECT_EQ(r.out, extracting_lines({"B.TMP", "empty.tmp"}));
-  EXPECT_EQ(list_dir(dir.path()), kFixtureFiles);
-  EXPECT_EQ(read_file(dir / "a.tmp"), "mine");
-  EXPECT_EQ(read_file(dir / "B.TMP"), read_file(kFixtureDir + "/B.TMP"));
-}
-
-TEST(FormPackageTest, RefusedRunsWriteNothing) {
+  const std::string good = read_file(FISCORA_FIXTURE_PACKAGE);
+  std::string damaged = good;
+  damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 1);
+  write_file(dir / "damaged.pak", damaged);
+  write_file(dir / "short.pak", good.substr(0, good.size() - 10));
+  write_file(dir / "script.pak", "#!/bin/sh\necho hello\n");
+  write_file(dir / "shared.pak", good);
+  ::chmod((dir / "shared.pak").c_str(), 0666);
+  fs::create_directory(dir / "dir.pak");
+  ASSERT_EQ(::mkfifo((dir / "fifo.pak").c_str(), 0600), 0);  // must not wait for a writer
   const struct {
-    std::vector<std::string> args;
-    int exit_code;
+    std::string path;
+    std::string password;
+    bool owned_only;
+    std::string error;  // after the path
   } cases[] = {
-      {{"-sWRONG", "-o"}, fiscora::pak::kExitPassword},
-      {{"-o"}, fiscora::pak::kExitPassword},
-      {{}, fiscora::pak::kExitPassword},
-      {{"-s", "-o"}, fiscora::pak::kExitPassword},
-      {{"-s" FISCORA_FIXTURE_PASSWORD "x", "-o"}, fiscora::pak::kExitPassword},
-      {{"-s", FISCORA_FIXTURE_PASSWORD, "-o"}, fiscora::pak::kExitUsage},
-      {{"-s" FISCORA_FIXTURE_PASSWORD, "-o", "-x"}, fiscora::pak::kExitUsage},
-      {{"-s" FISCORA_FIXTURE_PASSWORD, "-s" FISCORA_FIXTURE_PASSWORD}, fiscora::pak::kExitUsage},
+      {FISCORA_FIXTURE_PACKAGE, "WRONG", false, ": the form package does not open with this program's password"},
+      {FISCORA_FIXTURE_PACKAGE, "", false, ": the form package does not open with this program's password"},
+      {dir / "damaged.pak", FISCORA_FIXTURE_PASSWORD, false, ": the form package is damaged"},
+      {dir / "short.pak", FISCORA_FIXTURE_PASSWORD, false, ": the form package is damaged"},
+      {dir / "script.pak", FISCORA_FIXTURE_PASSWORD, false, ": not a form package"},
+      {dir / "missing.pak", FISCORA_FIXTURE_PASSWORD, false, ": No such file or directory"},
+      {dir / "dir.pak", FISCORA_FIXTURE_PASSWORD, false, ": not a regular file"},
+      {dir / "fifo.pak", FISCORA_FIXTURE_PASSWORD, false, ": not a regular file"},
+      {dir / "shared.pak", FISCORA_FIXTURE_PASSWORD, true, " can be changed by any user; not used"},
   };
   for (const auto& c : cases) {
-    std::string shown;
-    for (const auto& a : c.args) shown += " [" + a + "]";
-    TempDir dir;
-    const Outcome r = run_program(FISCORA_FIXTURE_PACKAGE, c.args, dir.path());
-    EXPECT_EQ(r.exit_code, c.exit_code) << shown;
-    EXPECT_TRUE(list_dir(dir.path()).empty()) << shown;
-    EXPECT_EQ(r.out, "") << shown;
-    EXPECT_NE(r.err, "") << shown;
+    fiscora::pak::FormPackage package;
+    std::string error;
+    EXPECT_FALSE(package.open(c.path, c.password, error, c.owned_only)) << c.path;
+    EXPECT_EQ(error, c.path + c.error);
+    std::string_view bytes;
+    EXPECT_FALSE(package.file("a.tmp", bytes)) << c.path;
   }
+  // Without the owner rule (fiscora-forms) a package anyone may change is read.
+  fiscora::pak::FormPackage package;
+  std::string error;
+  EXPECT_TRUE(package.open(dir / "shared.pak", FISCORA_FIXTURE_PASSWORD, error, false)) << error;
+}
+
+TEST(FormPackageTest, APackageOfAnotherUserIsRefusedOnTheDescriptorItIsReadFrom) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  TempDir dir;
+  write_file(dir / "other.pak", read_file(FISCORA_FIXTURE_PACKAGE));
+  ASSERT_EQ(::chown((dir / "other.pak").c_str(), 65534, 65534), 0);
+  fiscora::pak::FormPackage package;
+  std::string error;
+  EXPECT_FALSE(package.open(dir / "other.pak", FISCORA_FIXTURE_PASSWORD, error, true));
+  EXPECT_EQ(error, dir / "other.pak" + " belongs to another user; not used");
+  // root's own file is trusted, as an installed package is.
+  ASSERT_EQ(::chown((dir / "other.pak").c_str(), 0, 0), 0);
+  EXPECT_TRUE(package.open(dir / "other.pak", FISCORA_FIXTURE_PASSWORD, error, true)) << error;
 }
 
 TEST(FormPackageTest, PasswordIsNotStoredInTheClear) {
@@ -201,34 +214,29 @@ TEST(FormPackageTest, GeneratorRefusesUnusableNames) {
       {dir / "missing.tmp"},                   // unreadable input
   };
   for (const auto& files : cases) {
-    std::vector<std::string> args = {dir / "out.cpp"};
+    std::vector<std::string> args = {dir / "out.pak"};
     args.insert(args.end(), files.begin(), files.end());
     const Outcome r = run_program(generator, args, dir.path());
     EXPECT_NE(r.exit_code, 0) << files[0];
-    EXPECT_FALSE(fs::exists(dir / "out.cpp")) << files[0];
-    EXPECT_FALSE(fs::exists(dir / "out.cpp.part")) << files[0];
+    EXPECT_FALSE(fs::exists(dir / "out.pak")) << files[0];
+    EXPECT_FALSE(fs::exists(dir / "out.pak.part")) << files[0];
   }
 }
 
-// The delivered form.pak carries exactly the .tmp/.TMP files of data/.
-TEST(FormPackageTest, RealPackageDeliversTheDataFiles) {
+// The delivered form.pak carries exactly the .tmp/.TMP files of data/,
+// and is data: the same file serves every architecture.
+TEST(FormPackageTest, RealPackageCarriesTheDataFilesAsData) {
+  const std::string path = std::string(FISCORA_BINARY_DIR) + "/form.pak";
+  expect_plain_data(path);
   std::vector<std::string> expected;
   for (const auto& entry : fs::directory_iterator(std::string(FISCORA_SOURCE_DIR) + "/data")) {
     std::string ext = entry.path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (entry.is_regular_file() && ext == ".tmp") expected.push_back(entry.path().filename().string());
   }
-  std::sort(expected.begin(), expected.end());
-
-  TempDir dir;
-  const Outcome r = run_program(std::string(FISCORA_BINARY_DIR) + "/form.pak",
-                    {"-s" FISCORA_TEST_PACKAGE_PASSWORD, "-o"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, extracting_lines(expected));
-  EXPECT_EQ(list_dir(dir.path()), expected);
-  for (const auto& name : expected) {
-    EXPECT_EQ(read_file(dir / name), read_file(std::string(FISCORA_SOURCE_DIR) + "/data/" + name)) << name;
-  }
+  ASSERT_EQ(expected.size(), 11u);  // five section definitions, six form templates
+  fiscora::pak::FormPackage package;
+  expect_package_carries(path, FISCORA_TEST_PACKAGE_PASSWORD, std::string(FISCORA_SOURCE_DIR) + "/data", expected, package);
 }
 
 }  // namespace

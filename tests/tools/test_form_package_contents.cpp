@@ -1,5 +1,5 @@
-// The package contents reader: what the package program carries, read in
-// place from the program file or from a bare block, and every way a block
+// The package contents reader: what a package carries, read in place from
+// the package file or from a block amid other bytes, and every way a block
 // can be cut or changed.
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST(FormPackageContentsTest, BuildRefusesWhatNoPackageMayCarry) {
 
 // The delivered form.pak, read as a file: the data files byte for byte,
 // opened by the build's password.
-TEST(FormPackageContentsTest, DeliveredPackageProgramReadInPlace) {
+TEST(FormPackageContentsTest, DeliveredPackageReadInPlace) {
   const std::string image = read_file(std::string(FISCORA_BINARY_DIR) + "/form.pak");
   ASSERT_FALSE(image.empty());
   PackageContents contents;
