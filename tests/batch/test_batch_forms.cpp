@@ -197,7 +197,8 @@ TEST_F(BatchFormsTest, UnreadableFilesAreReportedWithTheReason) {
   std::ofstream(dir / "large.dat", std::ios::binary) << "FSCORA92\n" << std::string(1 << 20, ' ');
   std::ofstream(dir / "empty.dat", std::ios::binary) << "";
   std::ofstream(dir / "private.dat", std::ios::binary) << slurp(kFixtures / "single.dat");
-  fs::permissions(dir / "private.dat", fs::perms::owner_read | fs::perms::owner_write);
+  // No permission at all: a file of one's own with mode 600 is readable.
+  fs::permissions(dir / "private.dat", fs::perms::none);
   const struct {
     std::string name;
     std::string message;

@@ -133,6 +133,11 @@ TEST_F(PrinterDestinationTest, CommandOutputGoesToTheLogAndFailuresAreReported) 
       {"no-such-printer-program-here", true, "/bin/sh: 1: no-such-printer-program-here: not found",
        "/bin/sh: 1: no-such-printer-program-here: not found\n"},
   };
+  // The shell says "Permission denied" for a missing program when PATH holds
+  // a directory the user may not search (root's PATH under runuser).
+  const char* saved_path = std::getenv("PATH");
+  const std::string old_path = saved_path != nullptr ? saved_path : "";
+  ::setenv("PATH", "/usr/bin:/bin", 1);
   for (const Case& c : cases) {
     const std::string log = dir + "/print.log";
     fs::remove(log);
@@ -148,6 +153,7 @@ TEST_F(PrinterDestinationTest, CommandOutputGoesToTheLogAndFailuresAreReported) 
     EXPECT_EQ(outcome.reason, c.reason) << c.command;
     EXPECT_EQ(read("print.log"), c.log) << c.command;
   }
+  if (saved_path != nullptr) ::setenv("PATH", old_path.c_str(), 1); else ::unsetenv("PATH");
 }
 
 TEST_F(PrinterDestinationTest, WithoutALogPathAJobMakesOneInTmpdirAndFinishRemovesIt) {
