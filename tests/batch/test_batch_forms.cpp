@@ -252,7 +252,8 @@ TEST_F(BatchFormsTest, KilledInTheMiddleLeavesNothingBehind) {
                               "' sh -c 'echo $$ >\"$0\"; exec \"$1\" --values r*.dat' '" + pid_file + "' '" +
                               kProgram.string() + "' | { head -c 100000 >/dev/null; kill -KILL $(cat '" + pid_file +
                               "') && echo killed >'" + killed_file + "'; cat >/dev/null; }";
-  std::system(command.c_str());
+  // The pipeline's status is the reader's; the kill is checked by its mark.
+  [[maybe_unused]] const int status = std::system(command.c_str());
   EXPECT_EQ(slurp(killed_file), "killed\n");
   EXPECT_TRUE(temporary_directory_empty());
   size_t entries = 0;
