@@ -8,11 +8,11 @@ source "$(dirname "$0")/tmux_session.sh"
 E2E_BUILD=$(cd "$1" && pwd)
 fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 unset FISCORA_FORM_PACKAGE
-root=$(mktemp -d /tmp/fiscora-e2e-root.XXXXXX)
+root=$(mktemp -d -t fiscora-e2e-root.XXXXXX)
 # The file name input takes about 20 characters: a short path.
 data=$(mktemp -d /tmp/fd.XXXXXX)
-E2E_DIR=$(mktemp -d /tmp/fiscora-e2e-empty.XXXXXX)
-E2E_TMP=$(mktemp -d /tmp/fiscora-e2e-tmp.XXXXXX)
+E2E_DIR=$(mktemp -d -t fiscora-e2e-empty.XXXXXX)
+E2E_TMP=$(mktemp -d -t fiscora-e2e-tmp.XXXXXX)
 trap 'e2e_cleanup; rm -rf "$root" "$data"' EXIT
 
 prefix=/opt/fiscora92

@@ -22,8 +22,8 @@ constexpr uint8_t kNotReady = 0x08;
 
 struct PrinterDestinationTest : ::testing::Test {
   PrinterDestinationTest() {
-    char pattern[] = "/tmp/fiscora_printer_XXXXXX";
-    dir = ::mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "fiscora_printer_XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
   }
   ~PrinterDestinationTest() override { fs::remove_all(dir); }
 
