@@ -20,13 +20,14 @@ jobs=${FISCORA_TEST_JOBS:-$(nproc)}
 "$top/scripts/ensure_packages.sh"
 
 suite=$(mktemp -d "${TMPDIR:-/tmp}/fiscora-suite.XXXXXX")
-mkdir "$suite/tmp"
+# Like /tmp: a test run as root may hand a directory of its own to another user.
+chmod 755 "$suite"
+mkdir -m 1777 "$suite/tmp"
 export FISCORA_SUITE_RUN=${suite##*/}
 export TMPDIR="$suite/tmp"
-unprivileged_tmp=""
 finish() {
   local status=$?
-  "$top/scripts/check_left_behind.sh" "$FISCORA_SUITE_RUN" $$ "$suite/tmp" $unprivileged_tmp || status=1
+  "$top/scripts/check_left_behind.sh" "$FISCORA_SUITE_RUN" $$ "$suite/tmp" || status=1
   rm -rf "$suite"
   exit "$status"
 }
@@ -49,14 +50,12 @@ else
   [ "$uid" -ne 0 ] || { echo "FISCORA_TEST_USER=$user is root" >&2; exit 1; }
   echo "The sanitizer build and its unit tests, as $user (uid $uid), in $suite/unprivileged"
   work="$suite/unprivileged"
-  unprivileged_tmp="$work/tmp"
-  mkdir -p "$work/src" "$work/tmp" "$work/home"
+  mkdir -p "$work/src" "$work/home"
   tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/src" -xf -
   chown -R "$uid:$gid" "$work"
-  chmod 711 "$suite"
   setpriv --reuid="$uid" --regid="$gid" --clear-groups \
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" USER="$user" LOGNAME="$user" LANG=C.UTF-8 \
-    TMPDIR="$work/tmp" FISCORA_SUITE_RUN="$FISCORA_SUITE_RUN" "${sanitizer_env[@]}" \
+    TMPDIR="$TMPDIR" FISCORA_SUITE_RUN="$FISCORA_SUITE_RUN" "${sanitizer_env[@]}" \
     bash -c 'set -euo pipefail
       cmake -S "$1/src" -B "$1/build" "${@:3}" >/dev/null
       cmake --build "$1/build" -j "$2"

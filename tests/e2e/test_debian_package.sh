@@ -71,7 +71,9 @@ fi
 # program as long as fiscora runs it, which lintian does not expect in
 # /usr/share.
 if command -v lintian >/dev/null; then
-  tags=$(lintian --no-cfg --fail-on none "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+  # lintian leaves a file of its own in TMPDIR.
+  mkdir "$work/lintian-tmp"
+  tags=$(TMPDIR="$work/lintian-tmp" lintian --no-cfg --fail-on none "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
   if file -b "$usr/share/fiscora/form.pak" | grep -q '^ELF'; then
     tags=$(grep -v '^E: fiscora: arch-dependent-file-in-usr-share \[usr/share/fiscora/form.pak\]$' <<<"$tags" || true)
   fi
