@@ -4,8 +4,9 @@
 # UndefinedBehaviorSanitizer, and the fuzz targets for a short time.
 #
 # Run as root, the sanitizer build and its unit tests are made and run as
-# an unprivileged user (FISCORA_TEST_USER, else nobody) in a copy of the
-# tree, so that a test that only passes as root cannot hide.
+# an unprivileged user (FISCORA_TEST_USER, else nobody, else a user made for
+# the run) in a copy of the tree, so that a test that only passes as root
+# cannot hide.
 #
 # Everything the tests start carries FISCORA_SUITE_RUN in its environment
 # and makes its temporary files under a TMPDIR of the run's own; at the end
@@ -25,10 +26,12 @@ chmod 755 "$suite"
 mkdir -m 1777 "$suite/tmp"
 export FISCORA_SUITE_RUN=${suite##*/}
 export TMPDIR="$suite/tmp"
+created_user=""
 finish() {
   local status=$?
   "$top/scripts/check_left_behind.sh" "$FISCORA_SUITE_RUN" $$ "$suite/tmp" || status=1
   rm -rf "$suite"
+  [ -z "$created_user" ] || userdel "$created_user" || status=1
   exit "$status"
 }
 trap finish EXIT
@@ -45,6 +48,12 @@ if [ "$(id -u)" -ne 0 ]; then
   env "${sanitizer_env[@]}" ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs" -L unit
 else
   user=${FISCORA_TEST_USER:-nobody}
+  if [ -z "${FISCORA_TEST_USER:-}" ] && ! id -u "$user" >/dev/null 2>&1; then
+    # No nobody here: a user of the run's own, removed at the end.
+    user="fiscora-test-$$"
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+    created_user=$user
+  fi
   uid=$(id -u "$user")
   gid=$(id -g "$user")
   [ "$uid" -ne 0 ] || { echo "FISCORA_TEST_USER=$user is root" >&2; exit 1; }
