@@ -9,9 +9,10 @@
 # cannot hide.
 #
 # Everything the tests start carries FISCORA_SUITE_RUN in its environment
-# and makes its temporary files under a TMPDIR of the run's own; at the end
-# (whatever the result) the run fails if one of those processes is still
-# there or that directory is not empty.
+# and makes its temporary files under a TMPDIR (and its tmux sockets under
+# a TMUX_TMPDIR) of the run's own; at the end, whatever the result, the run
+# fails if one of those processes is still there or a file is left in
+# those directories.
 #
 # FISCORA_TEST_JOBS sets the number of parallel jobs (default: every
 # processor).
@@ -23,13 +24,16 @@ jobs=${FISCORA_TEST_JOBS:-$(nproc)}
 suite=$(mktemp -d "${TMPDIR:-/tmp}/fiscora-suite.XXXXXX")
 # Like /tmp: a test run as root may hand a directory of its own to another user.
 chmod 755 "$suite"
-mkdir -m 1777 "$suite/tmp"
+mkdir -m 1777 "$suite/tmp" "$suite/tmux"
 export FISCORA_SUITE_RUN=${suite##*/}
 export TMPDIR="$suite/tmp"
+# The tests' tmux servers put their sockets here (tmux-UID/), where the
+# final check sees a socket a test did not remove.
+export TMUX_TMPDIR="$suite/tmux"
 created_user=""
 finish() {
   local status=$?
-  "$top/scripts/check_left_behind.sh" "$FISCORA_SUITE_RUN" $$ "$suite/tmp" || status=1
+  "$top/scripts/check_left_behind.sh" "$FISCORA_SUITE_RUN" $$ "$suite/tmp" "$suite/tmux/tmux-$(id -u)" || status=1
   rm -rf "$suite"
   [ -z "$created_user" ] || userdel "$created_user" || status=1
   exit "$status"

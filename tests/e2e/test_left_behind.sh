@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Nothing a test starts outlives it: a test that fails after running the
-# program in two tmux servers leaves neither server, nor its directories,
+# program in two tmux servers leaves neither server nor socket, nor its directories,
 # and its own exit trap still runs; and the run's final check finds a
 # process of the tests that is still running and a file left in their
 # temporary directory, names them, ends the process and fails.
@@ -36,6 +36,7 @@ for socket in "$first" "$second"; do
     tmux -L "$socket" -f /dev/null kill-server 2>/dev/null || true
     fail "the tmux server $socket is still running"
   }
+  [ ! -e "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket" ] || fail "the socket of $socket is left"
 done
 [ ! -e "$dir" ] && [ ! -e "$tmp" ] || fail "directories left: $(ls -d "$dir" "$tmp" 2>/dev/null)"
 

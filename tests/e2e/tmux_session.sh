@@ -38,11 +38,13 @@ e2e_run_exit_commands() {
   for ((i = ${#E2E_EXIT_COMMANDS[@]} - 1; i >= 0; i--)); do eval "${E2E_EXIT_COMMANDS[i]}" || true; done
 }
 
-# Ends every tmux server of the test and removes its directories.
+# Ends every tmux server of the test, removes their sockets (tmux leaves
+# them) and the test's directories.
 e2e_cleanup() {
   local socket
   for socket in "${E2E_SOCKETS[@]}" "$E2E_SOCKET"; do
     tmux -L "$socket" -f /dev/null kill-server >/dev/null 2>&1 || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   done
   if [ -n "$E2E_DIR" ]; then
     # A program that got the hangup may still be writing its recovery file.
