@@ -14,7 +14,7 @@ set -euo pipefail
 source "$(dirname "$0")/fuzz_common.sh"
 seconds=${1:-20}
 
-fuzz_build "$(nproc)"
+fuzz_build "${FISCORA_TEST_JOBS:-$(nproc)}"
 rm -rf "$FUZZ_FAST_DIR/artifacts" "$FUZZ_FAST_DIR/logs"
 mkdir -p "$FUZZ_FAST_DIR/artifacts" "$FUZZ_FAST_DIR/logs"
 

@@ -154,7 +154,8 @@ FileProblem replace_by_rename(const std::string& target, std::string_view data, 
     // The owner and group stay; a user who may not give the file away keeps
     // at least its group when a member of it. The owner is set before the
     // permission bits, which a change of owner may clear.
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    [[maybe_unused]] const bool owner_kept =
+        ::fchown(fd, old->st_uid, old->st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0;
     ok = ::fchmod(fd, static_cast<mode_t>(old->st_mode & 07777)) == 0;
   } else {
     ok = ::fchmod(fd, kPrivateMode) == 0;

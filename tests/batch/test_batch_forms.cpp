@@ -225,7 +225,8 @@ TEST_F(BatchFormsTest, UnreadableFilesAreReportedWithTheReason) {
   std::ofstream(dir / "large.dat", std::ios::binary) << "FSCORA92\n" << std::string(1 << 20, ' ');
   std::ofstream(dir / "empty.dat", std::ios::binary) << "";
   std::ofstream(dir / "private.dat", std::ios::binary) << slurp(kFixtures / "single.dat");
-  fs::permissions(dir / "private.dat", fs::perms::owner_read | fs::perms::owner_write);
+  // No permission at all: a file of one's own with mode 600 is readable.
+  fs::permissions(dir / "private.dat", fs::perms::none);
   const struct {
     std::string name;
     std::string message;
@@ -279,7 +280,8 @@ TEST_F(BatchFormsTest, KilledInTheMiddleLeavesNothingBehind) {
                               "' sh -c 'echo $$ >\"$0\"; exec \"$1\" --values r*.dat' '" + pid_file + "' '" +
                               kProgram.string() + "' | { head -c 100000 >/dev/null; kill -KILL $(cat '" + pid_file +
                               "') && echo killed >'" + killed_file + "'; cat >/dev/null; }";
-  std::system(command.c_str());
+  // The pipeline's status is the reader's; the kill is checked by its mark.
+  [[maybe_unused]] const int status = std::system(command.c_str());
   EXPECT_EQ(slurp(killed_file), "killed\n");
   EXPECT_TRUE(temporary_directory_empty());
   size_t entries = 0;

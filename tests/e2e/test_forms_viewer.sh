@@ -2,7 +2,7 @@
 # Forms on the real build: Form 1040 with the computed amounts in the
 # highlight colour, Page Down, Escape to Schedule A, F1 to a file, " Main ".
 source "$(dirname "$0")/tmux_session.sh"
-print_file=$(mktemp /tmp/fiscora-e2e-print.XXXXXX)
+print_file=$(mktemp -t fiscora-e2e-print.XXXXXX)
 rm -f "$print_file"
 e2e_start "$1" 80 25 "FISCORA_PRINTER=$print_file"
 trap 'e2e_cleanup; rm -f "$print_file"' EXIT

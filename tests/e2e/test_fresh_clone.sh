@@ -11,8 +11,8 @@ if ! commit=$(git -c safe.directory='*' -C "$src" rev-parse --verify -q HEAD); t
   exit 77
 fi
 
-E2E_DIR=$(mktemp -d /tmp/fiscora-e2e-clone.XXXXXX)
-E2E_TMP=$(mktemp -d /tmp/fiscora-e2e-tmp.XXXXXX)
+E2E_DIR=$(mktemp -d -t fiscora-e2e-clone.XXXXXX)
+E2E_TMP=$(mktemp -d -t fiscora-e2e-tmp.XXXXXX)
 trap e2e_cleanup EXIT
 repo="$E2E_DIR/fiscora92"
 git -c safe.directory='*' clone -q "$src" "$repo"

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix (DESTDIR): exactly the programs,
-# the form package and the manual pages; the installed fiscora started from
+# the form package, the compressed manual pages, the shell completion, the
+# desktop entry and the package's documents; the installed fiscora started from
 # an empty directory finds its form package, shows Form 1040 and leaves
 # nothing behind; the installed fiscora-forms prints a fixture return.
 source "$(dirname "$0")/tmux_session.sh"
 E2E_BUILD=$(cd "$1" && pwd)
 fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 unset FISCORA_FORM_PACKAGE
-root=$(mktemp -d /tmp/fiscora-e2e-root.XXXXXX)
+root=$(mktemp -d -t fiscora-e2e-root.XXXXXX)
 # The file name input takes about 20 characters: a short path.
 data=$(mktemp -d /tmp/fd.XXXXXX)
-E2E_DIR=$(mktemp -d /tmp/fiscora-e2e-empty.XXXXXX)
-E2E_TMP=$(mktemp -d /tmp/fiscora-e2e-tmp.XXXXXX)
+E2E_DIR=$(mktemp -d -t fiscora-e2e-empty.XXXXXX)
+E2E_TMP=$(mktemp -d -t fiscora-e2e-tmp.XXXXXX)
 trap 'e2e_cleanup; rm -rf "$root" "$data"' EXIT
 
 prefix=/opt/fiscora92
 DESTDIR="$root" cmake --install "$E2E_BUILD" --prefix "$prefix" >/dev/null
-installed=$(cd "$root$prefix" && find . -type f | sort | tr '\n' ' ')
-[ "$installed" == "./bin/fiscora ./bin/fiscora-forms ./share/fiscora/form.pak ./share/man/man1/fiscora-forms.1 ./share/man/man1/fiscora.1 " ] ||
-  e2e_fail "installed: $installed"
+installed=$(cd "$root$prefix" && find . \( -type f -o -type l \) | sort | tr '\n' ' ')
+expected="./bin/fiscora ./bin/fiscora-forms ./share/applications/fiscora.desktop"
+expected+=" ./share/bash-completion/completions/fiscora ./share/bash-completion/completions/fiscora-forms"
+expected+=" ./share/doc/fiscora/changelog.Debian.gz ./share/doc/fiscora/copyright ./share/fiscora/form.pak"
+expected+=" ./share/lintian/overrides/fiscora ./share/man/man1/fiscora-forms.1.gz ./share/man/man1/fiscora.1.gz "
+[ "$installed" == "$expected" ] || e2e_fail "installed: $installed"
+# The manual pages, read from the prefix as man finds them.
+for page in fiscora fiscora-forms; do
+  MANWIDTH=80 man -l "$root$prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" || e2e_fail "man $page shows nothing"
+done
 bin="$root$prefix/bin"
 [ "$("$bin/fiscora" --version)" == "fiscora (FISCORA 92) 1.0" ] || e2e_fail "fiscora --version"
 [ "$("$bin/fiscora-forms" --version)" == "fiscora-forms (FISCORA 92) 1.0" ] || e2e_fail "fiscora-forms --version"

@@ -3,8 +3,8 @@
 # saved as code page 437, as always), the frames come from the terminal's
 # line-drawing set.
 source "$(dirname "$0")/tmux_session.sh"
-locales=$(mktemp -d /tmp/fiscora-e2e-locale.XXXXXX)
-trap 'e2e_cleanup; rm -rf "$locales"' EXIT
+locales=$(mktemp -d -t fiscora-e2e-locale.XXXXXX)
+e2e_on_exit 'rm -rf "$locales"'
 localedef -i en_US -f ISO-8859-1 "$locales/en_US.ISO-8859-1" >/dev/null 2>&1 ||
   { echo "FAIL: localedef could not make en_US.ISO-8859-1" >&2; exit 1; }
 e2e_start "$1" 80 25 "LOCPATH=$locales" LANG=en_US.ISO-8859-1 LC_ALL=en_US.ISO-8859-1

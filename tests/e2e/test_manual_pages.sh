@@ -25,7 +25,8 @@ check() {
 
 check fiscora.1 NAME SYNOPSIS KEYS MOUSE PRINTING FILES ENVIRONMENT "EXIT STATUS" \
   "--help" "--version" "-V" "FILE" F2 F10 F9 Escape FISCORA_PRINTER FISCORA_FORM_PACKAGE TMPDIR TERM=xterm-256color \
-  fiscora-recovered.dat fscorao.tmp ".bak" "name-2.pdf"
+  fiscora-recovered.dat fscorao.tmp ".bak" "name-2.pdf" \
+  BUGS "issue tracker" EXAMPLES "FISCORA_PRINTER=~/taxes/return.pdf fiscora"
 check fiscora-forms.1 NAME SYNOPSIS OPTIONS FILES "EXIT STATUS" "--form" "--values" "--version" "--pdf" \
-  FISCORA_FORM_PACKAGE
+  FISCORA_FORM_PACKAGE BUGS "issue tracker" EXAMPLES "fiscora-forms --values ./*.dat"
 echo "manual pages: ok"

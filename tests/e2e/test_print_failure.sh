@@ -5,7 +5,7 @@
 # never on the terminal, and goes with it at exit.
 source "$(dirname "$0")/tmux_session.sh"
 export LC_ALL=C.UTF-8
-logs=$(mktemp -d /tmp/fiscora-e2e-logs.XXXXXX)
+logs=$(mktemp -d -t fiscora-e2e-logs.XXXXXX)
 command='cat >/dev/null; echo "request id is office-12 (1 file(s))"; echo "lp: The printer or class does not exist." >&2; exit 1'
 e2e_start "$1" 80 25 "FISCORA_PRINTER=|$command" "TMPDIR=$logs"
 trap 'e2e_cleanup; chmod -R u+w "$logs" 2>/dev/null || true; rm -rf "$logs"' EXIT

@@ -4,6 +4,7 @@
 # message line until a key, and both hold the printout's text at its lines
 # and columns.
 source "$(dirname "$0")/tmux_session.sh"
+# Under /tmp itself: the message line has room for a short file name only.
 pdf_dir=$(mktemp -d /tmp/fiscora-e2e-pdf.XXXXXX)
 e2e_start "$1" 80 25 "FISCORA_PRINTER=$pdf_dir/return.pdf"
 trap 'e2e_cleanup; rm -rf "$pdf_dir"' EXIT

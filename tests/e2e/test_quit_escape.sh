@@ -2,7 +2,7 @@
 # Escape at the Quit question goes back to the main menu: nothing saved,
 # nothing deleted; N then quits as before.
 source "$(dirname "$0")/tmux_session.sh"
-runs=$(mktemp -d /tmp/fiscora-e2e-runs.XXXXXX)
+runs=$(mktemp -d -t fiscora-e2e-runs.XXXXXX)
 e2e_start "$1" 80 25 "TMPDIR=$runs"
 trap 'e2e_cleanup; rm -rf "$runs"' EXIT
 e2e_wait_for "Make a selection"

@@ -31,7 +31,8 @@ expect_restored() {
   e2e_wait_for "EXITED 1"
   [ "$(e2e_pane '#{alternate_on}')" == 0 ] || e2e_fail "still on the alternate screen"
   [ "$(e2e_pane '#{cursor_flag}')" == 1 ] || e2e_fail "the cursor is hidden"
-  e2e_wait_for "$1"
+  # The reason may take more than one row of the terminal.
+  e2e_tmux capture-pane -p -J -t e2e | grep -qF -- "$1" || e2e_fail "'$1' is not shown"
   left=$(cd "$E2E_DIR" && ls | tr '\n' ' ')
   [ "$left" == "script.pak " ] || e2e_fail "files left: $left"
   [ -z "$(ls -A "$E2E_TMP")" ] || e2e_fail "left in TMPDIR: $(ls -A "$E2E_TMP")"

@@ -8,11 +8,45 @@ E2E_DIR=""
 E2E_TMP=""
 E2E_STATE=""
 E2E_BUILD=""
+E2E_SOCKETS=()        # every server socket the test used, for e2e_cleanup
+E2E_EXIT_COMMANDS=()  # what e2e_on_exit was given
 
-e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+# tmux on the test's current server (E2E_SOCKET); a test may switch to a
+# server of its own for a further run by setting E2E_SOCKET.
+e2e_tmux() {
+  case " ${E2E_SOCKETS[*]} " in
+    *" $E2E_SOCKET "*) ;;
+    *) E2E_SOCKETS+=("$E2E_SOCKET") ;;
+  esac
+  tmux -L "$E2E_SOCKET" -f /dev/null "$@"
+}
 
+# e2e_on_exit COMMAND: COMMAND runs when the test ends, pass or fail, before
+# the commands given earlier. A trap on EXIT that the test set itself
+# before is kept, as the first command given.
+e2e_on_exit() {
+  local current
+  current=$(trap -p EXIT)
+  if [ -n "$current" ] && [[ $current != *e2e_run_exit_commands* ]]; then
+    eval "local -a words=($current)"
+    E2E_EXIT_COMMANDS+=("${words[2]}")
+  fi
+  E2E_EXIT_COMMANDS+=("$1")
+  trap e2e_run_exit_commands EXIT
+}
+e2e_run_exit_commands() {
+  local i
+  for ((i = ${#E2E_EXIT_COMMANDS[@]} - 1; i >= 0; i--)); do eval "${E2E_EXIT_COMMANDS[i]}" || true; done
+}
+
+# Ends every tmux server of the test, removes their sockets (tmux leaves
+# them) and the test's directories.
 e2e_cleanup() {
-  e2e_tmux kill-server >/dev/null 2>&1 || true
+  local socket
+  for socket in "${E2E_SOCKETS[@]}" "$E2E_SOCKET"; do
+    tmux -L "$socket" -f /dev/null kill-server >/dev/null 2>&1 || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  done
   if [ -n "$E2E_DIR" ]; then
     # A program that got the hangup may still be writing its recovery file.
     local i
@@ -39,10 +73,10 @@ e2e_start() {
   E2E_BUILD=$(cd "$1" && pwd)
   local cols=$2 rows=$3
   shift 3
-  E2E_DIR=$(mktemp -d /tmp/fiscora-e2e.XXXXXX)
-  E2E_TMP=$(mktemp -d /tmp/fiscora-e2e-tmp.XXXXXX)
-  E2E_STATE=$(mktemp -d /tmp/fiscora-e2e-state.XXXXXX)
-  trap e2e_cleanup EXIT
+  E2E_DIR=$(mktemp -d -t fiscora-e2e.XXXXXX)
+  E2E_TMP=$(mktemp -d -t fiscora-e2e-tmp.XXXXXX)
+  E2E_STATE=$(mktemp -d -t fiscora-e2e-state.XXXXXX)
+  e2e_on_exit e2e_cleanup
   e2e_launch "$cols" "$rows" "$@"
 }
 

@@ -23,8 +23,8 @@ constexpr uint8_t kNotReady = 0x08;
 
 struct PdfPrinterTest : ::testing::Test {
   PdfPrinterTest() {
-    char pattern[] = "/tmp/fiscora_pdf_printer_XXXXXX";
-    dir = ::mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "fiscora_pdf_printer_XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
   }
   ~PdfPrinterTest() override { fs::remove_all(dir); }
 

@@ -24,8 +24,8 @@ constexpr uint8_t kNotReady = 0x08;
 
 struct PrinterDestinationTest : ::testing::Test {
   PrinterDestinationTest() {
-    char pattern[] = "/tmp/fiscora_printer_XXXXXX";
-    dir = ::mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "fiscora_printer_XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
   }
   ~PrinterDestinationTest() override { fs::remove_all(dir); }
 
@@ -165,6 +165,11 @@ TEST_F(PrinterDestinationTest, CommandOutputGoesToTheLogAndFailuresAreReported) 
        "/bin/sh: 1: no-such-printer-program-here: not found",
        "/bin/sh: 1: no-such-printer-program-here: not found\n"},
   };
+  // The shell says "Permission denied" for a missing program when PATH holds
+  // a directory the user may not search (root's PATH under runuser).
+  const char* saved_path = std::getenv("PATH");
+  const std::string old_path = saved_path != nullptr ? saved_path : "";
+  ::setenv("PATH", "/usr/bin:/bin", 1);
   for (const Case& c : cases) {
     const std::string log = dir + "/print.log";
     fs::remove(log);
@@ -183,6 +188,7 @@ TEST_F(PrinterDestinationTest, CommandOutputGoesToTheLogAndFailuresAreReported) 
     EXPECT_EQ(outcome.printed_to, c.failed ? PrintedTo::kUnknown : PrintedTo::kCommand) << c.command;
     EXPECT_EQ(read("print.log"), c.log) << c.command;
   }
+  if (saved_path != nullptr) ::setenv("PATH", old_path.c_str(), 1); else ::unsetenv("PATH");
 }
 
 TEST_F(PrinterDestinationTest, AnyShellLinePrints) {

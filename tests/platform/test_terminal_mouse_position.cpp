@@ -117,7 +117,9 @@ class ConsoleChild {
         continue;
       }
       char buffer[4096];
-      if ((fds[1].revents & POLLIN) != 0) (void)::read(terminal_, buffer, sizeof buffer);
+      if ((fds[1].revents & POLLIN) != 0) {
+        [[maybe_unused]] const ssize_t drained = ::read(terminal_, buffer, sizeof buffer);
+      }
       if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
         const ssize_t n = ::read(results_, buffer, sizeof buffer);
         if (n <= 0) return "";

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 struct TextPdfTest : ::testing::Test {
   TextPdfTest() {
-    char pattern[] = "/tmp/fiscora-pdf-test.XXXXXX";
-    dir = ::mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "fiscora-pdf-test.XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
   }
   ~TextPdfTest() override { fs::remove_all(dir); }
 

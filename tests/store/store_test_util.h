@@ -51,8 +51,8 @@ inline std::set<std::string> directory_entries(const std::string& dir) {
 class ScratchDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fiscora-store-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "fiscora-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     old_cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
