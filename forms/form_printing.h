@@ -1,12 +1,16 @@
 // The printed transfer copy of a form: its lines as they stand in the
 // template buffer, every page ended by two empty lines, the footer and a
 // form feed, every page after a page mark begun with two empty lines and
-// the four heading lines. Code page 437 bytes, one form per print job.
+// the four heading lines. Code page 437 bytes for the printer, or UTF-8
+// with the template's and the return's characters as the screen shows them
+// (a control byte in a text as its stand-in); one form per print job.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "forms/form_table.h"
 #include "forms/template_buffer.h"
 #include "store/field_store.h"
 #include "tax/computation_results.h"
@@ -25,6 +29,11 @@ void append_print_line(const TemplateBuffer& buffer, int heading_start, int line
 
 // Appends the whole form: lines 0 .. line count - 1.
 void append_form_printout(const TemplateBuffer& buffer, int heading_start, std::string& out);
+
+// The whole form in UTF-8: the room it needs at most, and the printout
+// written into that room (returns its end).
+std::size_t form_printout_utf8_bound(const TemplateBuffer& buffer, int heading_start);
+char* put_form_printout_utf8(const TemplateBuffer& buffer, int heading_start, char* out);
 
 // Exactly the bytes the viewer prints for form `form_index` (0 Form 1040,
 // 1 Schedule A, 2 Schedule B, 3 Schedule D): its template read from

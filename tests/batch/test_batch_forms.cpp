@@ -150,11 +150,11 @@ TEST_F(BatchFormsTest, ManyReturnsInFileOrderWithNothingLeftFromTheReturnBefore)
         expected_out += renamed(joint, "joint.dat", name);
         break;
       case 3:
-        expected_err += "fiscora-forms: " + name + ": cannot be read: no such file\n";
+        expected_err += "fiscora-forms: \"" + name + "\": cannot be read: no such file\n";
         break;
       default:
         fs::copy_file(kFixtures / "foreign.dat", name);
-        expected_err += "fiscora-forms: " + name + ": not a FISCORA 92 return data file\n";
+        expected_err += "fiscora-forms: \"" + name + "\": not a FISCORA 92 return data file\n";
         break;
     }
   }
@@ -222,7 +222,7 @@ TEST_F(BatchFormsTest, UnreadableFilesAreReportedWithTheReason) {
   std::string expected;
   for (const auto& c : cases) {
     args += " '" + c.name + "'";
-    expected += "fiscora-forms: " + c.name + ": " + c.message + "\n";
+    expected += "fiscora-forms: \"" + c.name + "\": " + c.message + "\n";
   }
   args += " single.dat";
   // setpriv goes in front of the program, after the variables.

@@ -1,0 +1,45 @@
+// What fiscora-forms does with each return of a batch: its listing of
+// computed results, or its printed forms (as text, or for the PDF that
+// the writing thread makes of them).
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "batch/ordered_batches.h"
+#include "batch/return_worker.h"
+#include "forms/form_table.h"
+#include "forms/template_buffer.h"
+
+namespace fiscora::batch {
+
+class ListingWorker : public BatchWorker {
+ public:
+  explicit ListingWorker(const store::FieldStore& defined) : returns_(defined) {}
+  void run(const ReturnBatch& batch, BatchOutput& out) override;
+
+ private:
+  ReturnWorker returns_;
+};
+
+// The templates of the four forms, each read once for the run; nullptr
+// for one the package does not carry.
+using ParsedTemplates = std::array<const forms::TemplateBuffer*, forms::kForms>;
+
+class PrintoutWorker : public BatchWorker {
+ public:
+  // `only_form` -1 prints all four; with `for_pdf` every form's printout
+  // is a piece of its own, named by the taxpayer on the first one.
+  PrintoutWorker(const store::FieldStore& defined, const ParsedTemplates& templates, int only_form, bool for_pdf)
+      : returns_(defined), templates_(templates), only_form_(only_form), for_pdf_(for_pdf) {}
+  void run(const ReturnBatch& batch, BatchOutput& out) override;
+
+ private:
+  ReturnWorker returns_;
+  const ParsedTemplates& templates_;
+  const int only_form_;
+  const bool for_pdf_;
+  std::unique_ptr<forms::FilledForm> form_ = std::make_unique<forms::FilledForm>();
+};
+
+}  // namespace fiscora::batch
