@@ -20,6 +20,9 @@ namespace {
 // two values no batch takes mark a slot not yet used and a run ended.
 constexpr uint32_t kUnused = 0xFFFFFFFEu;
 constexpr uint32_t kQuit = 0xFFFFFFFFu;
+// Batches in flight beyond one a thread: some done and waiting to be
+// written while every thread works on the next. More only holds memory.
+constexpr int kSpareSlots = 4;
 
 struct Slot {
   ReturnBatch in;
@@ -41,7 +44,7 @@ bool wait_for(std::atomic<uint32_t>& value, uint32_t wanted, const std::atomic<b
 class Batches {
  public:
   Batches(ReturnSource& source, const BatchPlan& plan)
-      : source_(source), plan_(plan), slots_(static_cast<size_t>(2 * plan.threads)) {}
+      : source_(source), plan_(plan), slots_(static_cast<size_t>(plan.threads + kSpareSlots)) {}
 
   // A computing thread: the next batch number, its input, its output, on
   // until a batch without returns (the source's end) or the quit.
