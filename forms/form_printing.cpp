@@ -57,10 +57,11 @@ void lay_out_form(const TemplateBuffer& buffer, int heading_start, Sink& sink) {
   for (int line = 0; line < buffer.line_count; ++line) lay_out_line(buffer, heading_start, line, sink);
 }
 
-// The code page bytes as they stand.
+// The code page bytes as they stand, a line control in the text marked
+// as text for the printer.
 struct Cp437Sink {
   std::string& out;
-  void text(std::string_view t) { out.append(t); }
+  void text(std::string_view t) { platform::append_marking_line_controls(t, out); }
   void layout(std::string_view t) { out.append(t); }
 };
 

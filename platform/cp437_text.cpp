@@ -82,4 +82,16 @@ std::string cp437_as_utf8(std::string_view cp437) {
   return out;
 }
 
+void append_marking_line_controls(std::string_view text, std::string& out) {
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!is_line_control(text[i])) continue;
+    out.append(text.substr(from, i - from));
+    out += '\0';
+    out += text[i];
+    from = i + 1;
+  }
+  out.append(text.substr(from));
+}
+
 }  // namespace fiscora::platform

@@ -24,4 +24,14 @@ char* put_cp437_as_utf8(std::string_view cp437, char* out);
 void append_cp437_as_utf8(std::string_view cp437, std::string& out);
 std::string cp437_as_utf8(std::string_view cp437);
 
+// The bytes that end lines and pages in a code page 437 printout on its
+// way to the printer (see printer_text): line feed, carriage return, form
+// feed.
+inline constexpr bool is_line_control(char c) { return c == '\n' || c == '\r' || c == '\f'; }
+
+// Appends a line's text to a code page 437 printout with every line
+// control in it marked as text (a NUL before it), so that the printer
+// shows its glyph instead of ending a line or page there.
+void append_marking_line_controls(std::string_view text, std::string& out);
+
 }  // namespace fiscora::platform
