@@ -156,6 +156,7 @@ bool ReturnSource::next_stream_return(ReturnBatch& batch) {
   }
   const size_t end = boundary != std::string::npos ? boundary : pending_.size();
   if (end == pending_at_ && !too_large) return false;  // nothing is left
+  if (end - pending_at_ > kMaxReturnFileBytes) too_large = true;  // all of it read in the end
   if (stream_count_ == 0 && !too_large &&
       pending_.find_first_not_of(" \t\r\n", pending_at_) >= end) {
     // Blank lines before the first return begin none.
