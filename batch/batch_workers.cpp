@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "forms/form_printing.h"
 #include "forms/printout_title.h"
@@ -19,6 +20,8 @@ constexpr size_t kLineBytesPerEntry = 96;
 // Longer names than any file name can have make write_result_lines refuse,
 // within the room of an int.
 constexpr size_t kMaxNameBytes = 1 << 20;
+// The listing goes out in pieces of about this size.
+constexpr size_t kListingBufferBytes = 64 * 1024;
 
 }  // namespace
 
@@ -32,13 +35,34 @@ void ListingWorker::run(const ReturnBatch& batch, BatchOutput& out) {
       out.message(problem_message(batch, item, problem));
       continue;
     }
-    const char* name = batch.name(item);
-    const size_t name_length = std::min<size_t>(std::strlen(name), kMaxNameBytes);
-    const size_t capacity = static_cast<size_t>(tax::kResultEntries) * (name_length + kLineBytesPerEntry) + 1;
-    char* at = out.room(capacity);
-    const int length = tax::write_result_lines(returns_.results(), name, at, static_cast<int>(capacity));
-    if (length > 0) out.commit(at + length);
+    const tax::ComputationResults& results = returns_.results();
+    out.record(batch.name(item), std::string_view(reinterpret_cast<const char*>(&results), sizeof results));
   }
+}
+
+bool ListingWriter::list(std::string_view name, std::string_view results) {
+  static_assert(std::is_trivially_copyable_v<tax::ComputationResults>);
+  if (results.size() != sizeof(tax::ComputationResults)) return true;
+  tax::ComputationResults r;
+  std::memcpy(&r, results.data(), sizeof r);
+  name_.assign(name.substr(0, std::min(name.size(), kMaxNameBytes)));
+  const size_t capacity = static_cast<size_t>(tax::kResultEntries) * (name_.size() + kLineBytesPerEntry) + 1;
+  if (room_ - used_ < capacity) {
+    if (!flush()) return false;
+    if (room_ < std::max(capacity, kListingBufferBytes)) {
+      room_ = std::max(capacity, kListingBufferBytes);
+      buffer_ = std::make_unique_for_overwrite<char[]>(room_);
+    }
+  }
+  const int length = tax::write_result_lines(r, name_.c_str(), buffer_.get() + used_, static_cast<int>(capacity));
+  if (length > 0) used_ += static_cast<size_t>(length);
+  return true;
+}
+
+bool ListingWriter::flush() {
+  const bool written = used_ == 0 || flush_(context_, std::string_view(buffer_.get(), used_));
+  used_ = 0;
+  return written;
 }
 
 void PrintoutWorker::run(const ReturnBatch& batch, BatchOutput& out) {

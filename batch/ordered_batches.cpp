@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "batch/sequence_signal.h"
 #include "platform/stop_signals.h"
 #include "platform/thread_descriptors.h"
 
@@ -27,19 +28,9 @@ constexpr int kSpareSlots = 4;
 struct Slot {
   ReturnBatch in;
   BatchOutput out;
-  std::atomic<uint32_t> filled{kUnused};  // the batch whose input is in `in`
-  std::atomic<uint32_t> done{kUnused};    // the batch whose output is in `out`
+  SequenceSignal filled{kUnused};  // the batch whose input is in `in`
+  SequenceSignal done{kUnused};    // the batch whose output is in `out`
 };
-
-// Waits until `value` holds `wanted`; false when `quit` was set first.
-bool wait_for(std::atomic<uint32_t>& value, uint32_t wanted, const std::atomic<bool>* quit) {
-  for (;;) {
-    const uint32_t now = value.load(std::memory_order_acquire);
-    if (now == wanted) return true;
-    if (quit != nullptr && quit->load(std::memory_order_acquire)) return false;
-    value.wait(now, std::memory_order_acquire);
-  }
-}
 
 class Batches {
  public:
@@ -53,13 +44,12 @@ class Batches {
       if (quit_.load(std::memory_order_acquire)) return;
       const uint32_t number = next_.fetch_add(1, std::memory_order_relaxed);
       Slot& slot = slot_of(number);
-      if (!wait_for(slot.filled, number, &quit_)) return;
+      if (!slot.filled.wait_for(number, &quit_)) return;
       if (slot.in.items.empty()) return;
       slot.out.clear();
       worker.run(slot.in, slot.out);
       slot.out.end_output();
-      slot.done.store(number, std::memory_order_release);
-      slot.done.notify_all();
+      slot.done.set(number);
     }
   }
 
@@ -72,8 +62,7 @@ class Batches {
       source_done_ = true;
       slot.in.clear();
     }
-    slot.filled.store(number, std::memory_order_release);
-    slot.filled.notify_all();
+    slot.filled.set(number);
     return any;
   }
 
@@ -91,7 +80,7 @@ class Batches {
     int status = 0;
     for (uint32_t n = 0; n < filled; ++n) {
       Slot& slot = slot_of(n);
-      wait_for(slot.done, n, nullptr);
+      slot.done.wait_for(n, nullptr);
       const WriteOutcome outcome = write(slot.out);
       status |= outcome.status;
       if (slot.out.stop_signal != 0) {
@@ -113,10 +102,7 @@ class Batches {
   // Lets the computing threads end without taking further batches.
   void quit() {
     quit_.store(true, std::memory_order_release);
-    for (Slot& slot : slots_) {
-      slot.filled.store(kQuit, std::memory_order_release);
-      slot.filled.notify_all();
-    }
+    for (Slot& slot : slots_) slot.filled.set(kQuit);
   }
 
  private:

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-           git dpkg-dev file man-db groff-base locales libcairo2-dev fonts-dejavu-core poppler-utils)
+           git dpkg-dev file man-db groff-base locales libcairo2-dev fonts-dejavu-core poppler-utils
+           time less)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
