@@ -89,16 +89,20 @@ void load_definitions(store::FieldStore& store, const FormPackage& package) {
 // The template of every form the package carries, read once for the run.
 struct Templates {
   std::array<std::unique_ptr<forms::TemplateBuffer>, forms::kForms> buffers;
+  std::array<std::unique_ptr<forms::PrintoutLines>, forms::kForms> lines;
   ParsedTemplates parsed{};
 
-  explicit Templates(const FormPackage& package) {
-    for (int form = 0; form < forms::kForms; ++form) {
+  // `printing`: the UTF-8 lines too, which only printouts use.
+  Templates(const FormPackage& package, bool printing) {
+    for (size_t form = 0; form < forms::kForms; ++form) {
       std::string_view text;
-      if (!package.file(forms::kFormTable[static_cast<size_t>(form)].template_file, text)) continue;
-      auto& buffer = buffers[static_cast<size_t>(form)];
-      buffer = std::make_unique<forms::TemplateBuffer>();
-      forms::load_template_text(text, *buffer);
-      parsed[static_cast<size_t>(form)] = buffer.get();
+      if (!package.file(forms::kFormTable[form].template_file, text)) continue;
+      buffers[form] = std::make_unique<forms::TemplateBuffer>();
+      forms::load_template_text(text, *buffers[form]);
+      parsed[form].buffer = buffers[form].get();
+      if (!printing) continue;
+      lines[form] = std::make_unique<forms::PrintoutLines>(*buffers[form]);
+      parsed[form].lines = lines[form].get();
     }
   }
 };
@@ -269,7 +273,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   }
   auto store = std::make_unique<store::FieldStore>();
   load_definitions(*store, *package);
-  const Templates templates(*package);
+  const Templates templates(*package, !values);
 
   ReturnSource source(std::move(files));
   if (stream) source.use_stream(STDIN_FILENO);

@@ -78,16 +78,16 @@ void PrintoutWorker::run(const ReturnBatch& batch, BatchOutput& out) {
     bool named = false;
     for (int form = 0; form < forms::kForms; ++form) {
       if (only_form_ >= 0 && form != only_form_) continue;
-      const forms::TemplateBuffer* parsed = templates_[static_cast<size_t>(form)];
-      if (parsed == nullptr) {
+      const ParsedTemplate& parsed = templates_[static_cast<size_t>(form)];
+      if (parsed.buffer == nullptr) {
         out.message("fiscora-forms: " + shown_name(batch, item) + ": the form template " +
                     forms::kFormTable[static_cast<size_t>(form)].template_file + " cannot be read\n");
         continue;
       }
-      forms::fill_parsed_form(form, *parsed, returns_.store(), returns_.results(), *form_);
+      forms::fill_parsed_form(form, *parsed.buffer, returns_.store(), returns_.results(), *form_);
       const int heading = forms::heading_start(form);
       char* at = out.room(forms::form_printout_utf8_bound(form_->lines, heading));
-      out.commit(forms::put_form_printout_utf8(form_->lines, heading, at));
+      out.commit(forms::put_form_printout_utf8(form_->lines, heading, at, parsed.lines));
       if (for_pdf_) {
         // The return's taxpayer as the first form printed names them.
         out.pdf_form(form, named ? std::string() : platform::cp437_as_utf8(forms::name_on_form(form, form_->lines)));

@@ -8,6 +8,7 @@
 
 #include "batch/ordered_batches.h"
 #include "batch/return_worker.h"
+#include "forms/form_printing.h"
 #include "forms/form_table.h"
 #include "forms/template_buffer.h"
 
@@ -45,9 +46,13 @@ class ListingWriter {
   std::string name_;
 };
 
-// The templates of the four forms, each read once for the run; nullptr
-// for one the package does not carry.
-using ParsedTemplates = std::array<const forms::TemplateBuffer*, forms::kForms>;
+// The templates of the four forms, each read once for the run, with their
+// lines in UTF-8; nullptr for one the package does not carry.
+struct ParsedTemplate {
+  const forms::TemplateBuffer* buffer = nullptr;
+  const forms::PrintoutLines* lines = nullptr;
+};
+using ParsedTemplates = std::array<ParsedTemplate, forms::kForms>;
 
 class PrintoutWorker : public BatchWorker {
  public:

@@ -32,11 +32,12 @@ static_assert(std::string_view(kTransferFooter).size() <= static_cast<size_t>(kF
 
 // Lays out what line `line` prints. The sink takes the form's text
 // (text()) apart from the printout's own line and page ends (layout()).
+// text() is told the line and the column the text begins at.
 template <typename Sink>
 void lay_out_line(const TemplateBuffer& buffer, int heading_start, int line, Sink& sink) {
   const std::string_view text = buffer.line(line);
   if (!buffer.is_page_mark(line)) {
-    sink.text(text);
+    sink.text(text, line, 0);
     sink.layout("\n");
     return;
   }
@@ -44,11 +45,11 @@ void lay_out_line(const TemplateBuffer& buffer, int heading_start, int line, Sin
   if (buffer.is_end_mark(line)) return;
   sink.layout("\n\n");
   for (int h = heading_start; h < heading_start + kHeadingLines; ++h) {
-    sink.text(buffer.line(h));
+    sink.text(buffer.line(h), h, 0);
     sink.layout("\n");
   }
   sink.layout(" ");
-  sink.text(text.substr(1));
+  sink.text(text.substr(1), line, 1);
   sink.layout("\n");
 }
 
@@ -61,20 +62,37 @@ void lay_out_form(const TemplateBuffer& buffer, int heading_start, Sink& sink) {
 // as text for the printer.
 struct Cp437Sink {
   std::string& out;
-  void text(std::string_view t) { platform::append_marking_line_controls(t, out); }
+  void text(std::string_view t, int, int) { platform::append_marking_line_controls(t, out); }
   void layout(std::string_view t) { out.append(t); }
 };
 
 // The room the UTF-8 printout needs at most.
 struct Utf8Room {
   size_t bytes = 0;
-  void text(std::string_view t) { bytes += platform::cp437_utf8_bound(t.size()); }
+  void text(std::string_view t, int, int) { bytes += platform::cp437_utf8_bound(t.size()); }
   void layout(std::string_view t) { bytes += t.size(); }
 };
 
 struct Utf8Sink {
   char* out;
-  void text(std::string_view t) { out = platform::put_cp437_as_utf8(t, out); }
+  const TemplateBuffer& buffer;
+  const PrintoutLines* lines;
+  void text(std::string_view t, int line, int from) {
+    if (lines != nullptr && line < lines->parsed->line_count && (from == 0 || from == 1) &&
+        std::memcmp(buffer.slots[static_cast<size_t>(line)].data(), lines->parsed->slots[static_cast<size_t>(line)].data(),
+                    kSlotBytes) == 0) {
+      // A line as the template has it; from column 1 only after an ASCII
+      // column 0 (a page mark's "^"), whose UTF-8 is its one byte.
+      const std::string& utf8 = lines->utf8[static_cast<size_t>(line)];
+      if (from == 0 || (!utf8.empty() && static_cast<unsigned char>(utf8[0]) < 0x80)) {
+        const std::string_view copied = std::string_view(utf8).substr(static_cast<size_t>(from));
+        std::memcpy(out, copied.data(), copied.size());
+        out += copied.size();
+        return;
+      }
+    }
+    out = platform::put_cp437_as_utf8(t, out);
+  }
   void layout(std::string_view t) {
     std::memcpy(out, t.data(), t.size());
     out += t.size();
@@ -99,8 +117,12 @@ size_t form_printout_utf8_bound(const TemplateBuffer& buffer, int heading_start)
   return room.bytes;
 }
 
-char* put_form_printout_utf8(const TemplateBuffer& buffer, int heading_start, char* out) {
-  Utf8Sink sink{out};
+PrintoutLines::PrintoutLines(const TemplateBuffer& from) : parsed(&from) {
+  for (int line = 0; line < from.line_count; ++line) utf8.push_back(platform::cp437_as_utf8(from.line(line)));
+}
+
+char* put_form_printout_utf8(const TemplateBuffer& buffer, int heading_start, char* out, const PrintoutLines* lines) {
+  Utf8Sink sink{out, buffer, lines};
   lay_out_form(buffer, heading_start, sink);
   return sink.out;
 }

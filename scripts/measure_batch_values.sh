@@ -40,21 +40,7 @@ timer=/usr/bin/time
 fixture="$top/tests/fixtures/joint.dat"
 distinct=$((count < 10000 ? count : 10000))
 mkdir "$work/d0"
-awk -v n="$distinct" -v dir="$work/d0" '
-  { line[NR] = $0 }
-  END {
-    for (i = 0; i < n; i++) {
-      file = sprintf("%s/r%05d.dat", dir, i)
-      for (k = 1; k <= NR; k++) {
-        l = line[k]
-        # wages and sale prices vary with the file number
-        if (l ~ /60,000\.00/) sub(/60,000\.00/, sprintf("%d,%03d.00", 40 + i % 50, i % 1000), l)
-        if (l ~ /40,000\.00/) sub(/40,000\.00/, sprintf("%d,%03d.00", 10 + i % 70, (i * 7) % 1000), l)
-        print l > file
-      }
-      close(file)
-    }
-  }' "$fixture"
+make_returns "$fixture" "$work/d0" "$distinct"
 for ((d = 1; d * distinct < count; d++)); do
   mkdir "$work/d$d"
   ln "$work"/d0/*.dat "$work/d$d/"
@@ -64,18 +50,6 @@ cd "$work"
 find d* -name '*.dat' | sort | head -n "$count" > names.txt
 xargs -a names.txt cat > stream.txt
 processors=$(nproc)  # those this process may run on
-
-# measure OUT COMMAND...: runs COMMAND (a shell command line) under GNU
-# time; appends "wall user+system maxrss-KB" to OUT.
-measure() {
-  local out=$1
-  shift
-  $timer -f "%e %U %S %M" -o time.txt bash -c "$*" || true
-  awk '{ printf "%s %.4f %s\n", $1, $2 + $3, $4 }' time.txt >> "$out"
-}
-# column FILE N: the median of column N of FILE.
-column() { awk -v n="$2" '{ print $n }' "$1" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 # The shards: one name list per processor, each run on its own processor.
 cpus=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //' | tr ',' '\n' |
@@ -94,14 +68,14 @@ shard_command+="wait"
 lines=$("$program" --values --files-from names.txt | wc -l)
 echo "fiscora-forms --values: $count returns, $lines lines, $processors processors, medians of $runs paired runs ($program)"
 for ((r = 0; r < runs; r++)); do
-  measure all.txt "'$program' --values --files-from names.txt > out.txt"
-  measure one.txt "taskset -c 0 '$program' --values --files-from names.txt > out.txt"
-  measure shards.txt "$shard_command"
-  measure files_cpu.txt "taskset -c 0 '$program' --values --files-from names.txt > /dev/null"
-  measure stream_cpu.txt "taskset -c 0 '$program' --values - < stream.txt > /dev/null"
-  measure floor_cpu.txt "taskset -c 0 xargs -a names.txt cat > /dev/null"
-  measure xargs.txt "xargs -a names.txt '$program' --values > out.txt"
-  measure list.txt "'$program' --values --files-from names.txt > out.txt"
+  timed all.txt "'$program' --values --files-from names.txt > /dev/null"
+  timed one.txt "taskset -c 0 '$program' --values --files-from names.txt > /dev/null"
+  timed shards.txt "$shard_command"
+  timed files_cpu.txt "taskset -c 0 '$program' --values --files-from names.txt > /dev/null"
+  timed stream_cpu.txt "taskset -c 0 '$program' --values - < stream.txt > /dev/null"
+  timed floor_cpu.txt "taskset -c 0 xargs -a names.txt cat > /dev/null"
+  timed xargs.txt "xargs -a names.txt '$program' --values > out.txt"
+  timed list.txt "'$program' --values --files-from names.txt > out.txt"
   $timer -f "%M" -o rss.txt "$program" --values --files-from names.txt | cat > /dev/null
   cat rss.txt >> pipe_rss.txt
   $timer -f "%M" -o rss.txt "$program" --values --files-from names.txt > out.txt
@@ -134,8 +108,8 @@ detail_count=$(wc -l < detail.txt)
 if [[ -n ${COMPARE_WITH:-} ]]; then
   other=$(realpath "$COMPARE_WITH")
   for ((r = 0; r < runs; r++)); do
-    measure mine.txt "taskset -c 0 xargs -a detail.txt '$program' --values > out.txt"
-    measure theirs.txt "taskset -c 0 xargs -a detail.txt '$other' --values > out.txt"
+    timed mine.txt "taskset -c 0 xargs -a detail.txt '$program' --values > out.txt"
+    timed theirs.txt "taskset -c 0 xargs -a detail.txt '$other' --values > out.txt"
   done
   mine=$(column mine.txt 1) theirs=$(column theirs.txt 1)
   echo "  in turn with $COMPARE_WITH (one processor, $detail_count returns): $(per "$mine") against" \
