@@ -23,21 +23,31 @@ constexpr size_t kMaxNameBytes = 1 << 20;
 // The listing goes out in pieces of about this size.
 constexpr size_t kListingBufferBytes = 64 * 1024;
 
-}  // namespace
-
-void ListingWorker::run(const ReturnBatch& batch, BatchOutput& out) {
+// Computes every return of `batch` and hands each one computed to `each`;
+// a return that cannot be done gets its message. Stops where a stop is
+// asked for.
+template <typename Each>
+void for_each_computed(ReturnWorker& returns, const ReturnBatch& batch, BatchOutput& out, Each each) {
   for (const ReturnItem& item : batch.items) {
     if (const int signal_number = platform::stop_requested()) {
       out.stop_signal = signal_number;
       return;
     }
-    if (const char* problem = returns_.compute(batch, item)) {
+    if (const char* problem = returns.compute(batch, item)) {
       out.message(problem_message(batch, item, problem));
       continue;
     }
+    each(item);
+  }
+}
+
+}  // namespace
+
+void ListingWorker::run(const ReturnBatch& batch, BatchOutput& out) {
+  for_each_computed(returns_, batch, out, [&](const ReturnItem& item) {
     const tax::ComputationResults& results = returns_.results();
     out.record(batch.name(item), std::string_view(reinterpret_cast<const char*>(&results), sizeof results));
-  }
+  });
 }
 
 bool ListingWriter::list(std::string_view name, std::string_view results) {
@@ -66,15 +76,7 @@ bool ListingWriter::flush() {
 }
 
 void PrintoutWorker::run(const ReturnBatch& batch, BatchOutput& out) {
-  for (const ReturnItem& item : batch.items) {
-    if (const int signal_number = platform::stop_requested()) {
-      out.stop_signal = signal_number;
-      return;
-    }
-    if (const char* problem = returns_.compute(batch, item)) {
-      out.message(problem_message(batch, item, problem));
-      continue;
-    }
+  for_each_computed(returns_, batch, out, [&](const ReturnItem& item) {
     bool named = false;
     for (int form = 0; form < forms::kForms; ++form) {
       if (only_form_ >= 0 && form != only_form_) continue;
@@ -94,7 +96,7 @@ void PrintoutWorker::run(const ReturnBatch& batch, BatchOutput& out) {
         named = true;
       }
     }
-  }
+  });
 }
 
 }  // namespace fiscora::batch

@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using fiscora::testing::kFixtures;
 using fiscora::testing::kProgram;
+using fiscora::testing::renamed;
 using fiscora::testing::slurp;
 
 using BatchFormsTest = fiscora::testing::BatchRun;
@@ -90,21 +91,6 @@ TEST_F(BatchFormsTest, NothingIsUnpackedIntoTheCurrentDirectory) {
     EXPECT_NE(ext, ".tmp") << entry.path();
     EXPECT_NE(ext, ".TMP") << entry.path();
   }
-}
-
-// Lines of the listing of `values` (the committed listing of `fixture`)
-// with the file name as given on the command line.
-std::string renamed(const std::string& values, const std::string& fixture, const std::string& name) {
-  std::string out;
-  size_t pos = 0;
-  while (pos < values.size()) {
-    size_t end = values.find('\n', pos);
-    end = end == std::string::npos ? values.size() : end + 1;
-    const std::string line = values.substr(pos, end - pos);
-    out += line.rfind(fixture + "\t", 0) == 0 ? name + line.substr(fixture.size()) : line;
-    pos = end;
-  }
-  return out;
 }
 
 // Many returns, done in chunks by several threads: the listing and the

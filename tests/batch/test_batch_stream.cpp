@@ -17,18 +17,7 @@ using BatchStreamTest = fiscora::testing::BatchRun;
 
 // The committed listing of `fixture` with `name` in its first column.
 std::string listed_as(const std::string& fixture, const std::string& name) {
-  const std::string values = slurp(kFixtures / (fixture + ".values"));
-  const std::string old_name = fixture + ".dat\t";
-  std::string out;
-  size_t pos = 0;
-  while (pos < values.size()) {
-    size_t end = values.find('\n', pos);
-    end = end == std::string::npos ? values.size() : end + 1;
-    const std::string line = values.substr(pos, end - pos);
-    out += line.rfind(old_name, 0) == 0 ? name + "\t" + line.substr(old_name.size()) : line;
-    pos = end;
-  }
-  return out;
+  return fiscora::testing::renamed(slurp(kFixtures / (fixture + ".values")), fixture + ".dat", name);
 }
 
 // LF line ends instead of the CR LF the program writes.
