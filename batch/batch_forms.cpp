@@ -108,9 +108,10 @@ struct Templates {
 };
 
 // Returns per batch: the results of a return take some 1.4 KB until they
-// are listed, a printout of the four forms some 60 KB; a batch's output
-// stays near 64 KB.
-constexpr size_t kListedPerBatch = 32;
+// are listed, a printout of the four forms some 60 KB. Fewer listed
+// returns a batch mean more hand-overs between the threads, more mean more
+// memory in flight.
+constexpr size_t kListedPerBatch = 24;
 constexpr size_t kPrintedPerBatch = 1;
 
 }  // namespace
@@ -274,6 +275,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   auto store = std::make_unique<store::FieldStore>();
   load_definitions(*store, *package);
   const Templates templates(*package, !values);
+  package.reset();  // all of it that the returns need is read out of it now
 
   ReturnSource source(std::move(files));
   if (stream) source.use_stream(STDIN_FILENO);

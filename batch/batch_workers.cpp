@@ -44,6 +44,11 @@ void for_each_computed(ReturnWorker& returns, const ReturnBatch& batch, BatchOut
 }  // namespace
 
 void ListingWorker::run(const ReturnBatch& batch, BatchOutput& out) {
+  // Room for the whole batch at once: growing step by step would leave
+  // every smaller buffer behind, touched.
+  size_t names = 0;
+  for (const ReturnItem& item : batch.items) names += batch.whole_name(item).size();
+  (void)out.room(names + batch.items.size() * sizeof(tax::ComputationResults));
   for_each_computed(returns_, batch, out, [&](const ReturnItem& item) {
     const tax::ComputationResults& results = returns_.results();
     out.record(batch.name(item), std::string_view(reinterpret_cast<const char*>(&results), sizeof results));

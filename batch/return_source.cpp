@@ -1,5 +1,6 @@
 #include "batch/return_source.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "batch/return_file_reader.h"
+#include "platform/stop_signals.h"
 #include "store/return_file_format.h"
 
 namespace fiscora::batch {
@@ -20,6 +22,8 @@ constexpr size_t kMostNameBytes = 16 * 1024;
 constexpr const char* kNameTooLong = "file name too long";
 constexpr const char* kNameWithNul = "no such file";  // a NUL cannot be part of a file name
 constexpr const char* kTooLarge = "too large";
+// How often a wait for more of a list or stream looks for a stop request.
+constexpr int kStopCheckMs = 200;
 
 }  // namespace
 
@@ -44,6 +48,17 @@ bool ReturnSource::read_more() {
   if (pending_at_ > 0 && pending_at_ >= pending_.size() / 2) {
     pending_.erase(0, pending_at_);
     pending_at_ = 0;
+  }
+  // A stop asked for while a pipe or terminal has nothing to give ends
+  // the reading: the signal does not interrupt the read itself.
+  struct pollfd ready {fd_, POLLIN, 0};
+  for (;;) {
+    const int got = ::poll(&ready, 1, kStopCheckMs);
+    if (got > 0 || (got < 0 && errno != EINTR)) break;  // readable, or the read says what is wrong
+    if (platform::stop_requested() != 0) {
+      at_end_ = true;
+      return false;
+    }
   }
   const size_t old = pending_.size();
   pending_.resize(old + kReadBytes);
@@ -185,6 +200,9 @@ bool ReturnSource::next_stream_return(ReturnBatch& batch) {
 
 bool ReturnSource::next(ReturnBatch& batch, size_t most, size_t most_bytes) {
   batch.clear();
+  // The room a batch of a list or stream takes, at once: a string grown
+  // step by step leaves its smaller buffers behind, touched.
+  if (fd_ >= 0 && batch.bytes.capacity() < most_bytes) batch.bytes.reserve(most_bytes + (most_bytes >> 2));
   while (batch.items.size() < most && (batch.items.empty() || batch.bytes.size() < most_bytes)) {
     if (next_name_ < names_.size()) {
       ReturnItem item;

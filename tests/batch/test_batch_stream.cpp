@@ -1,5 +1,8 @@
 // Returns on standard input and files named in a list.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -92,6 +95,15 @@ TEST_F(BatchStreamTest, FilesNamedInAList) {
   EXPECT_EQ(run("--values --files-from '" + (scratch / "none").string() + "'"), 1);
   EXPECT_EQ(err, "fiscora-forms: \"" + (scratch / "none").string() + "\": cannot be read: No such file or directory\n");
   EXPECT_TRUE(temporary_directory_empty());
+}
+
+// A stop asked for while standard input has nothing to give ends the run
+// (a FIFO opened for reading and writing: nothing comes, nothing ends it).
+TEST_F(BatchStreamTest, AStopWhileWaitingForTheStreamEndsTheRun) {
+  const fs::path fifo = scratch / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(run("--values - 0<>'" + fifo.string() + "'", "timeout --preserve-status -s TERM 0.3 env"), 128 + SIGTERM);
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(BatchStreamTest, StandardInputServesOneUse) {
