@@ -98,11 +98,12 @@ TEST_F(BatchStreamTest, FilesNamedInAList) {
 }
 
 // A stop asked for while standard input has nothing to give ends the run
-// (a FIFO opened for reading and writing: nothing comes, nothing ends it).
+// (a FIFO opened for reading and writing: nothing comes, nothing ends it;
+// a run that does not stop is killed after ten seconds).
 TEST_F(BatchStreamTest, AStopWhileWaitingForTheStreamEndsTheRun) {
   const fs::path fifo = scratch / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(run("--values - 0<>'" + fifo.string() + "'", "timeout --preserve-status -s TERM 0.3 env"), 128 + SIGTERM);
+  EXPECT_EQ(run("--values - 0<>'" + fifo.string() + "'", "timeout -s KILL 10 timeout --preserve-status -s TERM 0.3 env"), 128 + SIGTERM);
   EXPECT_EQ(out, "");
 }
 
