@@ -17,8 +17,9 @@ namespace fiscora::batch {
 
 namespace {
 
-// Batch numbers count on from 0 (modulo 2^32: only equality is asked);
-// two values no batch takes mark a slot not yet used and a run ended.
+// Batch numbers count on from 0; a slot's signals hold their low 32 bits,
+// which tell the batches in flight apart. Two values mark a slot not yet
+// used (only before the first batches reach it) and a run ended.
 constexpr uint32_t kUnused = 0xFFFFFFFEu;
 constexpr uint32_t kQuit = 0xFFFFFFFFu;
 // Batches in flight beyond one a thread: some done and waiting to be
@@ -42,45 +43,45 @@ class Batches {
   void compute(BatchWorker& worker) {
     for (;;) {
       if (quit_.load(std::memory_order_acquire)) return;
-      const uint32_t number = next_.fetch_add(1, std::memory_order_relaxed);
+      const uint64_t number = next_.fetch_add(1, std::memory_order_relaxed);
       Slot& slot = slot_of(number);
-      if (!slot.filled.wait_for(number, &quit_)) return;
+      if (!slot.filled.wait_for(low_bits(number), &quit_)) return;
       if (slot.in.items.empty()) return;
       slot.out.clear();
       worker.run(slot.in, slot.out);
       slot.out.end_output();
-      slot.done.set(number);
+      slot.done.set(low_bits(number));
     }
   }
 
   // Fills batch `number`'s slot: the next returns, or none at the source's
   // end. Returns true for a batch with returns.
-  bool fill(uint32_t number) {
+  bool fill(uint64_t number) {
     Slot& slot = slot_of(number);
     const bool any = !source_done_ && source_.next(slot.in, plan_.returns_per_batch, plan_.bytes_per_batch);
     if (!any) {
       source_done_ = true;
       slot.in.clear();
     }
-    slot.filled.set(number);
+    slot.filled.set(low_bits(number));
     return any;
   }
 
   // The writing thread: fills the slots ahead and writes the batches in
   // order; `started_batch` hears of every batch with returns filled.
-  int write_all(const WriteBatch& write, const std::function<void(uint32_t)>& started_batch) {
-    const auto count = static_cast<uint32_t>(slots_.size());
-    uint32_t filled = 0;  // batches with returns
-    for (uint32_t n = 0; n < count; ++n) {
+  int write_all(const WriteBatch& write, const std::function<void(uint64_t)>& started_batch) {
+    const uint64_t count = slots_.size();
+    uint64_t filled = 0;  // batches with returns
+    for (uint64_t n = 0; n < count; ++n) {
       if (fill(n)) {
         filled = n + 1;
         started_batch(n);
       }
     }
     int status = 0;
-    for (uint32_t n = 0; n < filled; ++n) {
+    for (uint64_t n = 0; n < filled; ++n) {
       Slot& slot = slot_of(n);
-      slot.done.wait_for(n, nullptr);
+      slot.done.wait_for(low_bits(n), nullptr);
       const WriteOutcome outcome = write(slot.out);
       status |= outcome.status;
       if (slot.out.stop_signal != 0) {
@@ -106,13 +107,14 @@ class Batches {
   }
 
  private:
-  Slot& slot_of(uint32_t number) { return slots_[number % slots_.size()]; }
+  Slot& slot_of(uint64_t number) { return slots_[number % slots_.size()]; }
+  static uint32_t low_bits(uint64_t number) { return static_cast<uint32_t>(number); }
 
   ReturnSource& source_;
   const BatchPlan plan_;
   std::vector<Slot> slots_;
   bool source_done_ = false;  // the writer's alone
-  std::atomic<uint32_t> next_{0};
+  std::atomic<uint64_t> next_{0};
   std::atomic<bool> quit_{false};
 };
 
@@ -184,7 +186,7 @@ int run_batches(ReturnSource& source, const BatchPlan& plan, const MakeWorker& m
   } else {
     // A thread more for every further batch with returns: a run of few
     // returns starts few.
-    status = batches->write_all(write, [&](uint32_t number) {
+    status = batches->write_all(write, [&](uint64_t number) {
       if (number > 0) start_thread();
     });
     batches->quit();
