@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "forms/form_printing.h"
 #include "forms/printout_title.h"
@@ -19,9 +20,6 @@ constexpr size_t kLineBytesPerEntry = 96;
 // Longer names than any file name can have make write_result_lines refuse,
 // within the room of an int.
 constexpr size_t kMaxNameBytes = 1 << 20;
-// The values of a listed return take about this much room, at most
-// tax::kResultValuesBytes.
-constexpr size_t kValuesRoomPerReturn = 1536;
 // The listing goes out in pieces of about this size.
 constexpr size_t kListingBufferBytes = 64 * 1024;
 
@@ -50,14 +48,18 @@ void ListingWorker::run(const ReturnBatch& batch, BatchOutput& out) {
   // every smaller buffer behind, touched.
   size_t names = 0;
   for (const ReturnItem& item : batch.items) names += batch.whole_name(item).size();
-  (void)out.room(names + batch.items.size() * kValuesRoomPerReturn);
+  (void)out.room(names + batch.items.size() * sizeof(tax::ComputationResults));
   for_each_computed(returns_, batch, out, [&](const ReturnItem& item) {
-    const int length = tax::write_result_values(returns_.results(), values_.get());
-    out.record(batch.name(item), std::string_view(values_.get(), static_cast<size_t>(length)));
+    const tax::ComputationResults& results = returns_.results();
+    out.record(batch.name(item), std::string_view(reinterpret_cast<const char*>(&results), sizeof results));
   });
 }
 
-bool ListingWriter::list(std::string_view name, std::string_view values) {
+bool ListingWriter::list(std::string_view name, std::string_view results) {
+  static_assert(std::is_trivially_copyable_v<tax::ComputationResults>);
+  if (results.size() != sizeof(tax::ComputationResults)) return true;
+  tax::ComputationResults r;
+  std::memcpy(&r, results.data(), sizeof r);
   name_.assign(name.substr(0, std::min(name.size(), kMaxNameBytes)));
   const size_t capacity = static_cast<size_t>(tax::kResultEntries) * (name_.size() + kLineBytesPerEntry) + 1;
   if (room_ - used_ < capacity) {
@@ -67,8 +69,7 @@ bool ListingWriter::list(std::string_view name, std::string_view values) {
       buffer_ = std::make_unique_for_overwrite<char[]>(room_);
     }
   }
-  const int length = tax::write_lines_of_values(values.data(), static_cast<int>(values.size()), name_.c_str(),
-                                                buffer_.get() + used_, static_cast<int>(capacity));
+  const int length = tax::write_result_lines(r, name_.c_str(), buffer_.get() + used_, static_cast<int>(capacity));
   if (length > 0) used_ += static_cast<size_t>(length);
   return true;
 }

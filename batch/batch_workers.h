@@ -11,14 +11,12 @@
 #include "forms/form_printing.h"
 #include "forms/form_table.h"
 #include "forms/template_buffer.h"
-#include "tax/results_listing.h"
 
 namespace fiscora::batch {
 
-// The computed values of each return, as a record of its name and its
-// values (tax::write_result_values): they take a fifth of the room of
-// their listing, so that many returns can be in flight, and the writing
-// thread puts the lines together.
+// The computed results of each return, as a record of its name and its
+// results: they take a fifth of the room of their listing, so that many
+// returns can be in flight, and the writing thread lists them.
 class ListingWorker : public BatchWorker {
  public:
   explicit ListingWorker(const store::FieldStore& defined) : returns_(defined) {}
@@ -26,7 +24,6 @@ class ListingWorker : public BatchWorker {
 
  private:
   ReturnWorker returns_;
-  std::unique_ptr<char[]> values_ = std::make_unique_for_overwrite<char[]>(tax::kResultValuesBytes);
 };
 
 // The writing thread's side: the listing of every record of a batch, in
@@ -36,7 +33,7 @@ class ListingWriter {
   using Flush = bool (*)(void* context, std::string_view bytes);
   ListingWriter(Flush hand_on, void* context) : flush_(hand_on), context_(context) {}
   // Lists one record; false when the output failed.
-  bool list(std::string_view name, std::string_view values);
+  bool list(std::string_view name, std::string_view results);
   // Hands on what is listed so far; false when the output failed.
   bool flush();
 

@@ -418,47 +418,4 @@ int write_result_lines(const ComputationResults& results, const char* file_name,
   return list_lines<true>(results, file_name, name_length, out, capacity);
 }
 
-int write_result_values(const ComputationResults& results, char* out) {
-  char* p = out;
-  for (int block = 0; block < kResultBlocks; ++block) {
-    for (int i = 0; i < kBlocks[block].size; ++i) {
-      // At most kResultValueBytes - 1 characters, as the lines have them.
-      const int length = format_value(results, block, i, p + 1, kResultValueBytes);
-      *p = static_cast<char>(length);
-      p += 1 + length;
-    }
-  }
-  return static_cast<int>(p - out);
-}
-
-int write_lines_of_values(const char* values, int values_length, const char* file_name, char* out, int capacity) {
-  if (file_name == nullptr) file_name = "";
-  const int name_length = static_cast<int>(std::strlen(file_name));
-  // Every line at most: the name and its tab, a label copied whole, the
-  // longest value and the line feed; and the closing NUL.
-  const long long most = static_cast<long long>(kResultEntries) * (name_length + 1 + kLabelBytes + kResultValueBytes + 1) + 1;
-  if (capacity < most) return -1;
-  const char* v = values;
-  const char* const end = values + values_length;
-  char* p = out;
-  for (int n = 0; n < kResultEntries; ++n) {
-    if (v >= end) return -1;
-    const int length = static_cast<unsigned char>(*v++);
-    if (length >= kResultValueBytes || end - v < length) return -1;
-    std::memcpy(p, file_name, static_cast<size_t>(name_length));
-    p += name_length;
-    *p++ = '\t';
-    const EntryLabel& label = kLabels[static_cast<size_t>(n)];
-    std::memcpy(p, label.text, kLabelBytes);
-    p += label.length;
-    std::memcpy(p, v, static_cast<size_t>(length));
-    p += length;
-    v += length;
-    *p++ = '\n';
-  }
-  if (v != end) return -1;
-  *p = '\0';
-  return static_cast<int>(p - out);
-}
-
 }  // namespace fiscora::tax

@@ -32,17 +32,4 @@ int format_amount(double amount, char* out, int capacity);
 // returns the length, or -1 when `capacity` is too small.
 int write_result_lines(const ComputationResults& results, const char* file_name, char* out, int capacity);
 
-// The same in two steps, for a listing made by several threads: the values
-// of all entries (each as its length in one byte and its text), and the
-// lines of write_result_lines made from them. The values take a fifth of
-// the room of the lines.
-inline constexpr int kResultValuesBytes = kResultEntries * kResultValueBytes + 1;
-// Writes the values into `out`, which has kResultValuesBytes of room;
-// returns their length.
-int write_result_values(const ComputationResults& results, char* out);
-// The lines for `values` written by write_result_values; as
-// write_result_lines, -1 when `capacity` is too small or `values` are not
-// such values.
-int write_lines_of_values(const char* values, int values_length, const char* file_name, char* out, int capacity);
-
 }  // namespace fiscora::tax

@@ -12,12 +12,6 @@
 namespace fiscora::tax {
 namespace {
 
-// Room for a whole listing.
-char* two_room() {
-  static char room[1 << 16];
-  return room;
-}
-
 std::string entry_line(const ComputationResults& r, int n) {
   ResultEntry e;
   if (result_entry(r, n, e) != 0) return "none";
@@ -222,44 +216,6 @@ TEST(WriteResultLines, CountsAndTextsAsResultEntryGivesThem) {
     }
     EXPECT_TRUE(checked) << name;
   }
-}
-
-// The listing in two steps, values first and lines from them, is the
-// listing in one: extreme amounts (cut where the lines cut them), counts
-// and texts, short and long names; damaged values are refused.
-TEST(WriteResultLines, LinesFromValuesAreTheLinesInOneStep) {
-  ComputationResults r;
-  const double amounts[] = {0.0, -0.0, 12.345, -3.5, 1e300, -std::numeric_limits<double>::max(),
-                            std::numeric_limits<double>::infinity(), std::nan(""), 4e9 + 0.005, 26654.5};
-  size_t count = 0;
-  for (double& v : r.income_lines) v = amounts[count++ % std::size(amounts)];
-  for (double& v : r.tax_lines) v = -amounts[count++ % std::size(amounts)];
-  for (double& v : r.schedule_a_lines) v = 0.28 * static_cast<double>(count++);
-  r.exemption_counts = {0, -1, 9, 10, 12345};
-  r.taxpayer_ssn = {'1', '2', '3', '-', '4', '5', '-', '6', '7', '8', '9', '0'};  // no NUL
-  r.line33_marks[1] = Mark{'X', 'Y'};
-  static char values[kResultValuesBytes];
-  const int values_length = write_result_values(r, values);
-  ASSERT_GT(values_length, 0);
-  ASSERT_LE(values_length, kResultValuesBytes);
-  for (const char* name : {"", "a.dat", "a rather long directory name/and a long file name for its return.dat"}) {
-    static char one[1 << 16];
-    static char two[1 << 16];
-    const int length = write_result_lines(r, name, one, sizeof one);
-    ASSERT_GT(length, 0);
-    ASSERT_EQ(write_lines_of_values(values, values_length, name, two, sizeof two), length) << name;
-    EXPECT_EQ(std::string(two, static_cast<size_t>(length)), std::string(one, static_cast<size_t>(length))) << name;
-  }
-  EXPECT_EQ(write_lines_of_values(values, values_length - 1, "a.dat", two_room(), 1 << 16), -1);  // cut short
-  EXPECT_EQ(write_lines_of_values(values, 0, "a.dat", two_room(), 1 << 16), -1);
-  std::string longer(values, static_cast<size_t>(values_length));
-  longer += '\0';
-  EXPECT_EQ(write_lines_of_values(longer.data(), static_cast<int>(longer.size()), "a.dat", two_room(), 1 << 16), -1);
-  std::string damaged(values, static_cast<size_t>(values_length));
-  damaged[0] = static_cast<char>(kResultValueBytes);  // longer than any value
-  EXPECT_EQ(write_lines_of_values(damaged.data(), values_length, "a.dat", two_room(), 1 << 16), -1);
-  char small[512];
-  EXPECT_EQ(write_lines_of_values(values, values_length, "a.dat", small, sizeof small), -1);
 }
 
 TEST(WriteResultLines, RefusesABufferThatIsTooSmall) {
