@@ -1,40 +1,33 @@
 #include "batch/batch_forms.h"
-#include "batch/batch_pdf.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "batch/return_file_reader.h"
-#include "batch/return_text_reader.h"
-#include "forms/form_printing.h"
+#include "batch/batch_pdf.h"
+#include "batch/batch_workers.h"
+#include "batch/ordered_batches.h"
+#include "batch/quoted_name.h"
+#include "batch/return_source.h"
 #include "forms/form_table.h"
+#include "forms/template_buffer.h"
 #include "main/settings.h"
 #include "platform/form_package_location.h"
-#include "platform/printer_destination.h"
-#include "platform/stop_signals.h"
-#include "platform/thread_descriptors.h"
 #include "store/definition_loader.h"
 #include "store/field_store.h"
-#include "store/return_file_format.h"
-#include "tax/compute_section.h"
-#include "tax/results_listing.h"
 
 namespace fiscora::batch {
 
 namespace {
 
-constexpr int kLineBytesPerEntry = 96;
 
 // Standard output with the first write failure kept: once a write fails,
 // nothing more is written and the run ends with the failure reported.
@@ -59,11 +52,17 @@ void report_output_failure(std::FILE* err, int error) {
 
 void usage(std::FILE* to) {
   std::fputs(
-      "usage: fiscora-forms [--form 1040|A|B|D|W|SE] FILE.dat...   print the forms of saved returns\n"
-      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D|W|SE] FILE.dat...\n"
+      "usage: fiscora-forms [--form 1040|A|B|D|W|SE] RETURNS  print the forms of saved returns\n"
+      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D|W|SE] RETURNS\n"
       "                                                       the same pages as one PDF (\"-\": standard output)\n"
-      "       fiscora-forms --values FILE.dat...              list the computed results\n"
-      "       fiscora-forms --help | --version\n",
+      "       fiscora-forms --values RETURNS                  list the computed results\n"
+      "       fiscora-forms --help | --version\n"
+      "RETURNS is one of:\n"
+      "  FILE.dat...                 return data files\n"
+      "  -                           returns one after another on standard input, each\n"
+      "                              beginning at its FSCORA92 line; named -:1, -:2 ...\n"
+      "  --files-from LIST [-0]      the files named in LIST (\"-\": standard input), one\n"
+      "                              a line, or ended by NUL bytes with -0 (--null)\n",
       to);
 }
 
@@ -78,39 +77,6 @@ int form_index(std::string_view name) {
   return -1;
 }
 
-// Prints what F1 prints for the chosen forms, as UTF-8, or sets it as
-// pages of `pdf`.
-bool print_forms(const char* file, int only_form, const FormPackage& package, const store::FieldStore& store,
-                 const tax::ComputationResults& results, Output& out, std::FILE* err, PdfFile* pdf) {
-  bool all_printed = true;
-  std::string text;
-  std::string name;
-  bool pdf_named = false;
-  for (int form = 0; form < forms::kForms; ++form) {
-    if (only_form >= 0 && form != only_form) continue;
-    // A form the return does not need is not printed.
-    if (!forms::form_needed(form, results)) continue;
-    text.clear();
-    std::string_view template_text;
-    if (!package.file(forms::kFormTable[static_cast<size_t>(form)].template_file, template_text) ||
-        !forms::print_form_from_text(form, template_text, store, results, text, pdf ? &name : nullptr)) {
-      std::fprintf(err, "fiscora-forms: %s: the form template %s cannot be read\n", file,
-                   forms::kFormTable[static_cast<size_t>(form)].template_file);
-      all_printed = false;
-      continue;
-    }
-    if (pdf != nullptr) {
-      // The return's taxpayer as the first form printed names them.
-      pdf->add_printout(form, text, pdf_named ? std::string() : name);
-      pdf_named = true;
-      continue;
-    }
-    const std::string utf8 = platform::printer_text(text);
-    if (!out.write(utf8.data(), utf8.size())) break;
-  }
-  return all_printed;
-}
-
 // The five section definition files from the package. A file it does not
 // carry leaves that section without pages, as in the screen program.
 void load_definitions(store::FieldStore& store, const FormPackage& package) {
@@ -120,296 +86,44 @@ void load_definitions(store::FieldStore& store, const FormPackage& package) {
   }
 }
 
-// The returns are done in chunks of consecutive files, by several threads
-// when there are many; the chunks are written out in file order, so the
-// output is the same as one thread doing file after file.
-constexpr int kFilesPerChunk = 64;
-constexpr int kMostThreads = 6;
-constexpr int kChunkSlots = 2 * kMostThreads;  // chunks done but not yet written, at most
-// Longer names than any file name can have make write_result_lines refuse,
-// within the room of an int.
-constexpr size_t kMaxNameBytes = 1 << 20;
+// The template of every form the package carries, read once for the run.
+struct Templates {
+  std::array<std::unique_ptr<forms::TemplateBuffer>, forms::kForms> buffers;
+  std::array<std::unique_ptr<forms::PrintoutLines>, forms::kForms> lines;
+  ParsedTemplates parsed{};
 
-// A file that could not be done: its message comes after the listing
-// collected before it.
-struct FileProblem {
-  size_t listed = 0;  // listing bytes before the message
-  const char* file = nullptr;
-  const char* problem = nullptr;
-  bool unreadable = false;  // the file cannot be read: the problem is the reason
-};
-
-// What one chunk of files gave.
-struct ChunkOutput {
-  std::unique_ptr<char[]> listing;  // `used` bytes of `room` are the lines so far
-  size_t room = 0;
-  size_t used = 0;
-  std::vector<FileProblem> problems;
-  int stop_signal = 0;  // a stop was asked for before the rest of the chunk
-
-  void clear() {
-    used = 0;
-    problems.clear();
-    stop_signal = 0;
-  }
-  void add_lines(const tax::ComputationResults& results, const char* file) {
-    const size_t name_length = std::min<size_t>(std::strlen(file), kMaxNameBytes);
-    const size_t capacity = static_cast<size_t>(tax::kResultEntries) * (name_length + kLineBytesPerEntry) + 1;
-    if (room - used < capacity) {
-      // A return's lines take some 7.5 KB with a short file name: room for
-      // a chunk of them first, more when names are long.
-      room = std::max({used + capacity, 2 * room, size_t{kFilesPerChunk} * 8192});
-      auto larger = std::make_unique_for_overwrite<char[]>(room);
-      if (used > 0) std::memcpy(larger.get(), listing.get(), used);
-      listing = std::move(larger);
-    }
-    const int length = tax::write_result_lines(results, file, listing.get() + used, static_cast<int>(capacity));
-    if (length > 0) used += static_cast<size_t>(length);
-  }
-};
-
-constexpr const char* kNotAReturn = "not a FISCORA 92 return data file";
-
-void report_problem(std::FILE* err, const char* file, const char* problem, bool unreadable) {
-  if (unreadable) {
-    std::fprintf(err, "fiscora-forms: %s: cannot be read: %s\n", file, problem);
-  } else {
-    std::fprintf(err, "fiscora-forms: %s: %s\n", file, problem);
-  }
-}
-
-// One thread's store, results and file buffer.
-struct ReturnWorker {
-  std::unique_ptr<store::FieldStore> store;
-  std::unique_ptr<tax::ComputationResults> results = std::make_unique<tax::ComputationResults>();
-  std::unique_ptr<FieldSlots> slots;
-  ReturnFileReader reader;
-  WrittenBlocks written;
-
-  explicit ReturnWorker(const store::FieldStore& defined)
-      : store(std::make_unique<store::FieldStore>(defined)), slots(std::make_unique<FieldSlots>(defined)) {
-    store->clear_values();
-  }
-
-  // Reads one return as the program reads it (no prompt, no backup) into
-  // the store, which holds only the page definitions, and computes it.
-  // Returns nullptr, or what is wrong with the file.
-  const char* compute(const char* file) {
-    std::string_view text;
-    if (const char* reason = reader.read(file, text)) return reason;
-    written.clear(*store);  // the store as empty as clear_values leaves it
-    const tax::EnteredCopies* entered = &written.entered_copies();
-    if (!read_written_return(*store, *slots, text, written)) {
-      written.clear(*store);
-      const bool accepted = store::read_return_data(*store, text, nullptr).accepted;
-      written.note(text);
-      if (!accepted) return kNotAReturn;
-      entered = &tax::kAllCopies;  // the general reading does not tell
-    }
-    *results = tax::ComputationResults{};
-    tax::compute_all(*store, *results, *entered);
-    return nullptr;
-  }
-
-  void run_chunk(const std::vector<const char*>& files, int chunk, ChunkOutput& out) {
-    out.clear();
-    const size_t first = static_cast<size_t>(chunk) * kFilesPerChunk;
-    const size_t end = std::min(files.size(), first + kFilesPerChunk);
-    for (size_t i = first; i < end; ++i) {
-      if (const int signal_number = platform::stop_requested()) {
-        out.stop_signal = signal_number;
-        return;
-      }
-      if (const char* problem = compute(files[i])) {
-        out.problems.push_back({out.used, files[i], problem, problem != kNotAReturn});
-        continue;
-      }
-      out.add_lines(*results, files[i]);
+  // `printing`: the UTF-8 lines too, which only printouts use.
+  Templates(const FormPackage& package, bool printing) {
+    for (size_t form = 0; form < forms::kForms; ++form) {
+      std::string_view text;
+      if (!package.file(forms::kFormTable[form].template_file, text)) continue;
+      buffers[form] = std::make_unique<forms::TemplateBuffer>();
+      forms::load_template_text(text, *buffers[form]);
+      parsed[form].buffer = buffers[form].get();
+      if (!printing) continue;
+      lines[form] = std::make_unique<forms::PrintoutLines>(*buffers[form]);
+      parsed[form].lines = lines[form].get();
     }
   }
 };
 
-// Writes a chunk's listing and messages in their order. Returns 1 when a
-// file could not be done or the output failed, else 0.
-int write_chunk(const ChunkOutput& chunk, Output& out, std::FILE* err) {
-  size_t written = 0;
-  for (const FileProblem& p : chunk.problems) {
-    if (!out.write(chunk.listing.get() + written, p.listed - written)) return 1;
-    written = p.listed;
-    report_problem(err, p.file, p.problem, p.unreadable);
-  }
-  if (!out.write(chunk.listing.get() + written, chunk.used - written)) return 1;
-  return chunk.problems.empty() ? 0 : 1;
-}
-
-// The chunks shared by the computing threads and the writing one.
-class ChunkQueue {
- public:
-  ChunkQueue(const std::vector<const char*>& files, int chunks) : files_(files), chunks_(chunks) {
-    pthread_mutex_init(&mutex_, nullptr);
-    pthread_cond_init(&changed_, nullptr);
-  }
-  ~ChunkQueue() {
-    pthread_cond_destroy(&changed_);
-    pthread_mutex_destroy(&mutex_);
-  }
-  ChunkQueue(const ChunkQueue&) = delete;
-  ChunkQueue& operator=(const ChunkQueue&) = delete;
-
-  // A computing thread: takes the next chunk while there is one and its
-  // slot is free, and does it.
-  void compute(ReturnWorker& worker) {
-    pthread_mutex_lock(&mutex_);
-    for (;;) {
-      while (!quit_ && next_ < chunks_ && next_ >= written_ + kChunkSlots) pthread_cond_wait(&changed_, &mutex_);
-      if (quit_ || next_ >= chunks_) break;
-      const int chunk = next_++;
-      pthread_mutex_unlock(&mutex_);
-      worker.run_chunk(files_, chunk, slots_[chunk % kChunkSlots]);
-      pthread_mutex_lock(&mutex_);
-      done_[chunk % kChunkSlots] = true;
-      pthread_cond_broadcast(&changed_);
-    }
-    pthread_mutex_unlock(&mutex_);
-  }
-
-  // The writing thread: waits for the chunks in order and writes them.
-  // Returns the exit status so far, or 128 + the signal for a stop.
-  int write_all(Output& out, std::FILE* err) {
-    int status = 0;
-    for (int chunk = 0; chunk < chunks_; ++chunk) {
-      const int slot = chunk % kChunkSlots;
-      pthread_mutex_lock(&mutex_);
-      while (!done_[slot]) pthread_cond_wait(&changed_, &mutex_);
-      pthread_mutex_unlock(&mutex_);
-      status |= write_chunk(slots_[slot], out, err);
-      if (slots_[slot].stop_signal != 0) {
-        stop();
-        return 128 + slots_[slot].stop_signal;
-      }
-      if (out.failed()) {
-        stop();
-        return 1;
-      }
-      pthread_mutex_lock(&mutex_);
-      done_[slot] = false;
-      ++written_;
-      pthread_cond_broadcast(&changed_);
-      pthread_mutex_unlock(&mutex_);
-    }
-    return status;
-  }
-
-  // Lets the computing threads end without taking further chunks.
-  void stop() {
-    pthread_mutex_lock(&mutex_);
-    quit_ = true;
-    pthread_cond_broadcast(&changed_);
-    pthread_mutex_unlock(&mutex_);
-  }
-
- private:
-  const std::vector<const char*>& files_;
-  const int chunks_;
-  pthread_mutex_t mutex_;
-  pthread_cond_t changed_;
-  int next_ = 0;     // the next chunk to take
-  int written_ = 0;  // chunks written
-  bool quit_ = false;
-  bool done_[kChunkSlots]{};
-  ChunkOutput slots_[kChunkSlots];
-};
-
-struct ThreadStart {
-  ChunkQueue* queue;
-  ReturnWorker* worker;
-};
-
-void* compute_thread(void* arg) {
-  const ThreadStart* start = static_cast<const ThreadStart*>(arg);
-  // The return files this thread opens and closes go into a table of its
-  // own, so that the threads do not take turns at the shared one.
-  (void)platform::use_own_descriptor_table();
-  start->queue->compute(*start->worker);
-  return nullptr;
-}
-
-// The forms of every file, file after file.
-int print_returns(const std::vector<const char*>& files, int only_form, const FormPackage& package,
-                  const store::FieldStore& defined, Output& out, std::FILE* err, PdfFile* pdf) {
-  ReturnWorker worker(defined);
-  int status = 0;
-  for (const char* file : files) {
-    if (const int signal_number = platform::stop_requested()) return 128 + signal_number;
-    if (const char* problem = worker.compute(file)) {
-      report_problem(err, file, problem, problem != kNotAReturn);
-      status = 1;
-      continue;
-    }
-    if (!print_forms(file, only_form, package, *worker.store, *worker.results, out, err, pdf)) status = 1;
-    if (out.failed()) return 1;
-  }
-  return status;
-}
-
-// The processors this process may run on.
-int available_processors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
-  const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
-  return n > 0 ? static_cast<int>(std::min<long>(n, 1024)) : 1;
-}
-
-// The files chunk after chunk in this thread.
-int run_returns_here(const std::vector<const char*>& files, int chunks, const store::FieldStore& defined,
-                     Output& out, std::FILE* err) {
-  ReturnWorker worker(defined);
-  ChunkOutput output;
-  int status = 0;
-  for (int chunk = 0; chunk < chunks; ++chunk) {
-    worker.run_chunk(files, chunk, output);
-    status |= write_chunk(output, out, err);
-    if (output.stop_signal != 0) return 128 + output.stop_signal;
-    if (out.failed()) return 1;
-  }
-  return status;
-}
-
-// All files: in this thread when they make one chunk or there is one
-// processor, else by up to kMostThreads threads while this one writes.
-int run_returns(const std::vector<const char*>& files, const store::FieldStore& defined, Output& out,
-                std::FILE* err) {
-  const int chunks = static_cast<int>((files.size() + kFilesPerChunk - 1) / kFilesPerChunk);
-  const int threads = std::min({kMostThreads, available_processors(), chunks});
-  if (threads <= 1) return run_returns_here(files, chunks, defined, out, err);
-  auto queue = std::make_unique<ChunkQueue>(files, chunks);
-  std::vector<std::unique_ptr<ReturnWorker>> workers;
-  std::vector<ThreadStart> starts(static_cast<size_t>(threads));
-  std::vector<pthread_t> ids(static_cast<size_t>(threads));
-  int started = 0;
-  for (int t = 0; t < threads; ++t) {
-    workers.push_back(std::make_unique<ReturnWorker>(defined));
-    starts[static_cast<size_t>(t)] = {queue.get(), workers.back().get()};
-    if (pthread_create(&ids[static_cast<size_t>(t)], nullptr, compute_thread, &starts[static_cast<size_t>(t)]) != 0) {
-      break;
-    }
-    ++started;
-  }
-  if (started == 0) return run_returns_here(files, chunks, defined, out, err);  // no thread could be started
-  const int status = queue->write_all(out, err);
-  queue->stop();
-  for (int t = 0; t < started; ++t) pthread_join(ids[static_cast<size_t>(t)], nullptr);
-  return status;
-}
+// Returns per batch: the results of a return take some 1.4 KB until they
+// are listed, a printout of the four forms some 60 KB. Fewer listed
+// returns a batch mean more hand-overs between the threads, more mean more
+// memory in flight.
+constexpr size_t kListedPerBatch = 24;
+constexpr size_t kPrintedPerBatch = 1;
 
 }  // namespace
 
 int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::vector<const char*> files;
   bool values = false;
+  bool stream = false;
+  bool nul_separated = false;
   int only_form = -1;
   const char* pdf_path = nullptr;
+  const char* list_path = nullptr;
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
     if (argv[1][2] == 'h') {
       usage(out);
@@ -418,39 +132,76 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     }
     return std::fflush(out) == 0 ? 0 : 1;
   }
+  const auto bad_usage = [err](const char* why) {
+    if (why != nullptr) std::fprintf(err, "fiscora-forms: %s\n", why);
+    usage(err);
+    return 2;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--values") {
       values = true;
     } else if (arg == "--form") {
       only_form = i + 1 < argc ? form_index(argv[i + 1]) : -1;
-      if (only_form < 0) {
-        std::fprintf(err, "fiscora-forms: --form takes 1040, A, B, D, W or SE\n");
-        usage(err);
-        return 2;
-      }
+      if (only_form < 0) return bad_usage("--form takes 1040, A, B, D, W or SE");
       ++i;
     } else if (arg == "--pdf") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-        std::fprintf(err, "fiscora-forms: --pdf takes the name of the PDF to write, or - for standard output\n");
-        usage(err);
-        return 2;
+        return bad_usage("--pdf takes the name of the PDF to write, or - for standard output");
       }
       pdf_path = argv[++i];
+    } else if (arg == "--files-from" || arg.starts_with("--files-from=")) {
+      if (arg == "--files-from") {
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+          return bad_usage("--files-from takes the name of a list of files, or - for standard input");
+        }
+        list_path = argv[++i];
+      } else {
+        list_path = argv[i] + std::strlen("--files-from=");
+        if (*list_path == '\0') return bad_usage("--files-from takes the name of a list of files");
+      }
+    } else if (arg == "-0" || arg == "--null") {
+      nul_separated = true;
+    } else if (arg == "-") {
+      stream = true;
     } else if (arg == "--") {
-      for (++i; i < argc; ++i) files.push_back(argv[i]);
+      for (++i; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-") == 0) {
+          stream = true;
+        } else {
+          files.push_back(argv[i]);
+        }
+      }
     } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(err, "fiscora-forms: unknown option %s\n", argv[i]);
-      usage(err);
-      return 2;
+      const std::string why = "unknown option " + quoted_name(arg);
+      return bad_usage(why.c_str());
     } else {
       files.push_back(argv[i]);
     }
   }
-  if (files.empty() || (values && (only_form >= 0 || pdf_path != nullptr))) {
-    usage(err);
-    return 2;
+  const bool list_on_stdin = list_path != nullptr && std::strcmp(list_path, "-") == 0;
+  if (stream && (!files.empty() || list_path != nullptr)) {
+    return bad_usage("- (returns on standard input) goes alone, without files or a list");
   }
+  if (nul_separated && list_path == nullptr) return bad_usage("-0 goes with --files-from");
+  if ((files.empty() && !stream && list_path == nullptr) || (values && (only_form >= 0 || pdf_path != nullptr))) {
+    return bad_usage(nullptr);
+  }
+  int list_fd = -1;
+  if (list_path != nullptr) {
+    list_fd = list_on_stdin ? STDIN_FILENO : ::open(list_path, O_RDONLY | O_CLOEXEC);
+    if (list_fd < 0) {
+      std::fprintf(err, "fiscora-forms: %s: cannot be read: %s\n", quoted_name(list_path).c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+  struct ListCloser {
+    int fd;
+    ~ListCloser() {
+      if (fd > STDIN_FILENO) ::close(fd);
+    }
+  } list_closer{list_fd};
 
   const platform::PackageFound found = platform::find_form_package(platform::running_program_lookup());
   if (found.path.empty()) {
@@ -460,7 +211,9 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   auto package = std::make_unique<FormPackage>();
   std::string error;
   if (!package->open(found.path, app::kPackagePassword, error)) {
-    std::fprintf(err, "fiscora-forms: %s\n", error.c_str());
+    // The reason follows the package's name, which is shown quoted.
+    const std::string reason = error.compare(0, found.path.size(), found.path) == 0 ? error.substr(found.path.size()) : ": " + error;
+    std::fprintf(err, "fiscora-forms: %s%s\n", quoted_name(found.path).c_str(), reason.c_str());
     return 1;
   }
 
@@ -474,9 +227,61 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   }
   auto store = std::make_unique<store::FieldStore>();
   load_definitions(*store, *package);
+  const Templates templates(*package, !values);
+  package.reset();  // all of it that the returns need is read out of it now
+
+  ReturnSource source(std::move(files));
+  if (stream) source.use_stream(STDIN_FILENO);
+  if (list_fd >= 0) source.add_list(list_fd, list_on_stdin ? "standard input" : quoted_name(list_path), nul_separated);
+
+  BatchPlan plan;
+  plan.returns_per_batch = values ? kListedPerBatch : kPrintedPerBatch;
+  plan.threads = available_processors();
+  const store::FieldStore& defined = *store;
+  const MakeWorker make_worker = [&]() -> std::unique_ptr<BatchWorker> {
+    if (values) return std::make_unique<ListingWorker>(defined);
+    return std::make_unique<PrintoutWorker>(defined, templates.parsed, only_form, pdf != nullptr);
+  };
   Output output{out};
-  int status = values ? run_returns(files, *store, output, err)
-                      : print_returns(files, only_form, *package, *store, output, err, pdf.get());
+  ListingWriter listing(
+      [](void* context, std::string_view bytes) { return static_cast<Output*>(context)->write(bytes.data(), bytes.size()); },
+      &output);
+  const WriteBatch write = [&](const BatchOutput& batch) {
+    WriteOutcome outcome;
+    for (const BatchOutput::Piece& piece : batch.pieces()) {
+      switch (piece.kind) {
+        case BatchOutput::Piece::kOutput: {
+          const std::string_view bytes = batch.bytes(piece);
+          if (!output.write(bytes.data(), bytes.size())) outcome.stop = true;
+          break;
+        }
+        case BatchOutput::Piece::kRecord:
+          if (!listing.list(batch.first_part(piece), batch.second_part(piece))) outcome.stop = true;
+          break;
+        case BatchOutput::Piece::kMessage: {
+          if (!listing.flush()) {
+            outcome.stop = true;
+            break;
+          }
+          const std::string_view text = batch.note(piece);
+          std::fwrite(text.data(), 1, text.size(), err);
+          outcome.status = 1;
+          break;
+        }
+        case BatchOutput::Piece::kPdfForm:
+          pdf->add_printout_utf8(piece.form, batch.bytes(piece), batch.name(piece));
+          break;
+      }
+      if (outcome.stop) break;
+    }
+    if (!outcome.stop && !listing.flush()) outcome.stop = true;
+    return outcome;
+  };
+  int status = run_batches(source, plan, make_worker, write);
+  if (status < 128 && !source.failure().empty() && !output.failed()) {
+    std::fprintf(err, "fiscora-forms: %s\n", source.failure().c_str());
+    status = 1;
+  }
   if (pdf != nullptr) {
     if (status >= 128) return status;  // the PDF is not complete: it is not kept
     if (!pdf->commit(error)) {

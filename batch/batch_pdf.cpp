@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "batch/quoted_name.h"
 #include "forms/printout_title.h"
-#include "platform/printer_destination.h"
 
 namespace fiscora::batch {
 
@@ -34,7 +34,7 @@ std::string file_name_of(const std::string& path) {
 
 PdfFile::PdfFile(std::string path, std::FILE* out) : path_(std::move(path)), out_(out) {}
 
-std::string PdfFile::shown_name() const { return path_ == "-" ? std::string("standard output") : path_; }
+std::string PdfFile::shown_name() const { return path_ == "-" ? std::string("standard output") : quoted_name(path_); }
 
 PdfFile::~PdfFile() {
   writer_.reset();
@@ -93,13 +93,11 @@ bool PdfFile::open(std::string& error) {
   return true;
 }
 
-void PdfFile::add_printout(int form_index, std::string_view cp437, std::string_view name_cp437) {
+void PdfFile::add_printout_utf8(int form_index, std::string_view utf8, std::string_view name) {
   if (writer_ == nullptr) return;
   if (form_index >= 0 && form_index < forms::kForms) forms_[form_index] = true;
-  std::string name = platform::printer_text(name_cp437);
-  if (!name.empty() && std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(std::move(name));
-  const std::string text = platform::printer_text(cp437);
-  for (const platform::PdfPage& page : platform::printout_pages(text)) writer_->add_page(page);
+  if (!name.empty() && std::find(names_.begin(), names_.end(), name) == names_.end()) names_.emplace_back(name);
+  for (const platform::PdfPage& page : platform::printout_pages(utf8)) writer_->add_page(page);
 }
 
 bool PdfFile::commit(std::string& error) {

@@ -25,9 +25,9 @@ class PdfFile {
 
   // Makes the temporary file. False with `error` set when it cannot.
   bool open(std::string& error);
-  // The printout of form `form_index` (code page 437, as F1 prints it)
-  // and the taxpayer's name as that form shows it.
-  void add_printout(int form_index, std::string_view cp437, std::string_view name_cp437);
+  // The printout of form `form_index` in UTF-8 (as fiscora-forms prints
+  // it) and the taxpayer's name as that form shows it ("" for none).
+  void add_printout_utf8(int form_index, std::string_view utf8, std::string_view name);
   // Ends the document and puts it in place. False with `error` set when
   // any of it could not be written; nothing is left under either name then.
   bool commit(std::string& error);

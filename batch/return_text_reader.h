@@ -97,7 +97,9 @@ class WrittenBlocks {
     size_t bytes;
   };
   static constexpr int kMostSlots = store::kReturnMaxLines;
-  std::array<WrittenSlot, kMostSlots> slots_{};
+  // Only the first slot_count_ entries hold anything: left uninitialized,
+  // the table's pages are touched only as far as returns fill it.
+  std::array<WrittenSlot, kMostSlots> slots_;
   int slot_count_ = 0;
   bool overflow_ = false;
   bool pages_[store::kSections][store::kMaxPages]{};

@@ -84,7 +84,9 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Depends comes from the libraries the programs link (dpkg-shlibdeps), and
-# the font that PDF printouts are set in, which is found at run time.
+# what PDF printouts load when the first one is made, which dpkg-shlibdeps
+# cannot see: cairo (with its PDF surface and FreeType fonts), fontconfig
+# and the font they are set in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcairo2 (>= 1.16.0), libfontconfig1 (>= 2.12.6), fonts-dejavu-core")
 include(CPack)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp437_text.h"
 #include "screen/drawing.h"
 #include "screen/printer_check.h"
 
@@ -115,7 +116,7 @@ int entry_page_printout(screen::Toolkit& tk, const PageCopy& page, const tax::Co
     screen::message_line(tk, screen::kMessageRow, kPrintingMessage);
     if (screen::printer_check(tk) != 0) break;
     std::string out = i == 0 ? "\n\n" : "";
-    out += lines[static_cast<size_t>(i)].data();
+    platform::append_marking_line_controls(lines[static_cast<size_t>(i)].data(), out);
     out += '\n';
     if (!con.printer_write(out)) break;
   }

@@ -61,4 +61,16 @@ int fill_form_from_text(int form_index, std::string_view template_text, const st
   return 0;
 }
 
+int fill_parsed_form(int form_index, const TemplateBuffer& parsed, const store::FieldStore& store,
+                     const tax::ComputationResults& results, FilledForm& form) {
+  form.highlights.clear();
+  if (form_index < 0 || form_index >= kForms) {
+    form.lines.clear();
+    return -1;
+  }
+  form.lines = parsed;
+  kFormTable[static_cast<size_t>(form_index)].fill_in(store, results, form.lines, form.highlights);
+  return 0;
+}
+
 }  // namespace fiscora::forms

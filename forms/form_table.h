@@ -57,4 +57,9 @@ int load_form(int form_index, const char* template_dir, const store::FieldStore&
 int fill_form_from_text(int form_index, std::string_view template_text, const store::FieldStore& store,
                         const tax::ComputationResults& results, FilledForm& form);
 
+// The same with the template already read into a buffer (read once,
+// filled for many returns). -1 only when there is no such form.
+int fill_parsed_form(int form_index, const TemplateBuffer& parsed, const store::FieldStore& store,
+                     const tax::ComputationResults& results, FilledForm& form);
+
 }  // namespace fiscora::forms

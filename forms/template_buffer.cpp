@@ -30,9 +30,11 @@ bool TemplateBuffer::append_line() {
 }
 
 char TemplateBuffer::at(int l, int col) const {
-  const std::string_view text = line(l);
-  if (col < 0 || col >= static_cast<int>(text.size())) return '\0';
-  return text[static_cast<size_t>(col)];
+  if (l < 0 || l >= kTemplateSlots || col < 0 || col >= kSlotBytes) return '\0';
+  const char* slot = slots[static_cast<size_t>(l)].data();
+  // Beyond a NUL before the column is outside the line's text.
+  if (col > 0 && std::memchr(slot, '\0', static_cast<size_t>(col)) != nullptr) return '\0';
+  return slot[col];
 }
 
 int load_template_text(std::string_view text, TemplateBuffer& buffer) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/cp437_text.h"
 #include "platform/pdf/text_pdf.h"
 #include "platform/process.h"
 
@@ -118,13 +119,19 @@ std::string path_variable() {
 std::string printer_text(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char c : cp437) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte == 0) continue;
-    if (byte >= 128 || (byte < 32 && byte != '\n' && byte != '\r' && byte != '\f')) {
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(cp437[i]);
+    if (byte == 0) {
+      // A line control marked as a line's text prints as its glyph.
+      if (i + 1 < cp437.size() && is_line_control(cp437[i + 1])) {
+        append_utf8(out, cp437_to_unicode(static_cast<uint8_t>(cp437[++i])));
+      }
+      continue;
+    }
+    if (byte >= 127 || (byte < 32 && !is_line_control(cp437[i]))) {
       append_utf8(out, cp437_to_unicode(byte));
     } else {
-      out.push_back(c);
+      out.push_back(cp437[i]);
     }
   }
   return out;
@@ -567,8 +574,9 @@ PrintOutcome PrinterDestination::end_command() {
 PrintOutcome PrinterDestination::end_pdf() {
   PrintOutcome outcome;
   PdfDocumentInfo info;
-  info.title = printer_text(job_name_.document);
-  info.author = printer_text(job_name_.taxpayer);
+  // Names are text only: every control byte in them is its glyph.
+  info.title = cp437_as_utf8(job_name_.document);
+  info.author = cp437_as_utf8(job_name_.taxpayer);
   const std::string text = printer_text(pdf_text_);
   pdf_text_.clear();
   std::string pdf;

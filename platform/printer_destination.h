@@ -130,9 +130,11 @@ std::string write_new_numbered_file(const std::string& path, std::string_view by
 // decoded where it can be, anything else as "?"), at most `limit` long.
 std::string failure_line(std::string_view text, size_t limit);
 
-// Printer text for code page 437 bytes: bytes 128..255 and the glyphs
+// Printer text for code page 437 bytes: bytes 127..255 and the glyphs
 // 1..31 become their UTF-8 characters, except line feed, carriage return
-// and form feed, which stay controls; byte 0 is dropped.
+// and form feed, which stay controls unless marked as text by a NUL before
+// them (see mark_line_controls in cp437_text.h): then they too become
+// their glyphs. Any other byte 0 is dropped.
 std::string printer_text(std::string_view cp437);
 
 // True when `program` is an executable file: as a path when it holds a

@@ -7,7 +7,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-           git dpkg-dev file man-db groff-base locales libcairo2-dev fonts-dejavu-core poppler-utils)
+           git dpkg-dev file man-db groff-base locales libcairo2-dev fonts-dejavu-core poppler-utils
+           time less)
 optional=(lintian desktop-file-utils bash-completion)
 absent() {
   local p

@@ -160,3 +160,38 @@ instructions_per_key() {
   [[ -n $dump ]] || { echo -; return; }
   awk -v n="$count" '/^totals:/ { printf "%.0f\n", $2 / n; found = 1 } END { if (!found) print "-" }' "$dump"
 }
+
+# make_returns FIXTURE DIR COUNT: COUNT return files DIR/r00000.dat ...,
+# varied copies of FIXTURE: wages and sale prices change with the number.
+make_returns() {
+  awk -v n="$3" -v dir="$2" '
+    { line[NR] = $0 }
+    END {
+      for (i = 0; i < n; i++) {
+        file = sprintf("%s/r%05d.dat", dir, i)
+        for (k = 1; k <= NR; k++) {
+          l = line[k]
+          if (l ~ /60,000\.00/) sub(/60,000\.00/, sprintf("%d,%03d.00", 40 + i % 50, i % 1000), l)
+          if (l ~ /40,000\.00/) sub(/40,000\.00/, sprintf("%d,%03d.00", 10 + i % 70, (i * 7) % 1000), l)
+          print l > file
+        }
+        close(file)
+      }
+    }' "$1"
+}
+
+# timed OUT COMMAND...: runs COMMAND (a shell command line) under GNU time
+# and appends "wall user+system maxrss-KB" to OUT.
+# The wall time is taken to the microsecond, GNU time's to 10 ms.
+timed() {
+  local out=$1 start end
+  shift
+  start=$(date +%s%N)
+  /usr/bin/time -f "%U %S %M" -o "$out.time" bash -c "$*" || true
+  end=$(date +%s%N)
+  awk -v wall=$((end - start)) '{ printf "%.6f %.4f %s\n", wall / 1e9, $1 + $2, $3 }' "$out.time" >> "$out"
+}
+# column FILE N: the median of column N of FILE.
+column() { awk -v n="$2" '{ print $n }' "$1" | median; }
+# ratio A B: A / B with two decimals, "-" when B is not above 0.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }

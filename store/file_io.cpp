@@ -135,8 +135,9 @@ FileProblem write_in_place(const std::string& target, std::string_view data, std
   const int reason = errno;
   if (!ok) {
     (void)::lseek(fd, 0, SEEK_SET);
-    if (write_all(fd, old)) (void)::ftruncate(fd, static_cast<off_t>(old.size()));
-    (void)::fsync(fd);
+    // Best effort: the save is reported failed whatever this gives.
+    [[maybe_unused]] const bool restored =
+        write_all(fd, old) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
   }
   ok = (::close(fd) == 0) && ok;
   return ok ? FileProblem::kNone : save_problem(reason != 0 ? reason : errno);

@@ -1,9 +1,9 @@
 #include "tax/results_listing.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace fiscora::tax {
@@ -233,6 +233,8 @@ void put_whole(char*& q, Unsigned n) {
   }
 }
 
+constexpr int kLongestFixed = 1 + 309 + 1 + 2 + 8;
+
 }  // namespace
 
 int format_amount(double amount, char* out, int capacity) {
@@ -271,12 +273,16 @@ int format_amount(double amount, char* out, int capacity) {
       return cut;
     }
   }
-  const int n = std::snprintf(out, static_cast<size_t>(capacity), "%.2f", amount);
-  if (n < 0) {
-    out[0] = '\0';
-    return 0;
-  }
-  return n < capacity ? n : capacity - 1;
+  // Any other amount: std::to_chars writes what "%.2f" writes, correctly
+  // rounded, without the locale and stream machinery of printf. The
+  // longest such text (-DBL_MAX) has 309 digits before the point.
+  char text[kLongestFixed];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed, 2);
+  const int length = r.ec == std::errc() ? static_cast<int>(r.ptr - text) : 0;
+  const int cut = length < capacity ? length : capacity - 1;
+  std::memcpy(out, text, static_cast<size_t>(cut));
+  out[cut] = '\0';
+  return cut;
 }
 
 int result_entry(const ComputationResults& results, int n, ResultEntry& out) {

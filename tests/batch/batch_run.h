@@ -25,6 +25,21 @@ inline std::string slurp(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Lines of the listing of `values` (the committed listing of `fixture`)
+// with the file name as given on the command line.
+inline std::string renamed(const std::string& values, const std::string& fixture, const std::string& name) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < values.size()) {
+    size_t end = values.find('\n', pos);
+    end = end == std::string::npos ? values.size() : end + 1;
+    const std::string line = values.substr(pos, end - pos);
+    out += line.rfind(fixture + "\t", 0) == 0 ? name + line.substr(fixture.size()) : line;
+    pos = end;
+  }
+  return out;
+}
+
 struct BatchRun : ::testing::Test {
   fs::path scratch;
   std::string out, err;

@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using fiscora::testing::kFixtures;
 using fiscora::testing::kProgram;
+using fiscora::testing::renamed;
 using fiscora::testing::slurp;
 
 using BatchFormsTest = fiscora::testing::BatchRun;
@@ -120,21 +121,6 @@ TEST_F(BatchFormsTest, NothingIsUnpackedIntoTheCurrentDirectory) {
   }
 }
 
-// Lines of the listing of `values` (the committed listing of `fixture`)
-// with the file name as given on the command line.
-std::string renamed(const std::string& values, const std::string& fixture, const std::string& name) {
-  std::string out;
-  size_t pos = 0;
-  while (pos < values.size()) {
-    size_t end = values.find('\n', pos);
-    end = end == std::string::npos ? values.size() : end + 1;
-    const std::string line = values.substr(pos, end - pos);
-    out += line.rfind(fixture + "\t", 0) == 0 ? name + line.substr(fixture.size()) : line;
-    pos = end;
-  }
-  return out;
-}
-
 // Many returns, done in chunks by several threads: the listing and the
 // messages keep the file order, and a return never sees values of the
 // return read before it, however oddly that one was written (a header whose
@@ -178,11 +164,11 @@ TEST_F(BatchFormsTest, ManyReturnsInFileOrderWithNothingLeftFromTheReturnBefore)
         expected_out += renamed(joint, "joint.dat", name);
         break;
       case 3:
-        expected_err += "fiscora-forms: " + name + ": cannot be read: no such file\n";
+        expected_err += "fiscora-forms: \"" + name + "\": cannot be read: no such file\n";
         break;
       default:
         fs::copy_file(kFixtures / "foreign.dat", name);
-        expected_err += "fiscora-forms: " + name + ": not a FISCORA 92 return data file\n";
+        expected_err += "fiscora-forms: \"" + name + "\": not a FISCORA 92 return data file\n";
         break;
     }
   }
@@ -251,7 +237,7 @@ TEST_F(BatchFormsTest, UnreadableFilesAreReportedWithTheReason) {
   std::string expected;
   for (const auto& c : cases) {
     args += " '" + c.name + "'";
-    expected += "fiscora-forms: " + c.name + ": " + c.message + "\n";
+    expected += "fiscora-forms: \"" + c.name + "\": " + c.message + "\n";
   }
   args += " single.dat";
   // setpriv goes in front of the program, after the variables.

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "forms/form_printing.h"
 #include "forms/form_table.h"
+#include "platform/cp437_text.h"
+#include "platform/printer_destination.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace fiscora::forms {
@@ -35,6 +38,44 @@ std::string expected_printout(int heading) {
   out += printed(" second page");
   out += printed("more");
   return out + kFooter;
+}
+
+// The UTF-8 printout: the same layout, every line converted or, where the
+// fill-in left it as the template has it, copied from the template's
+// lines made once; a control byte in a line prints as its glyph.
+TEST(FormPrinting, Utf8PrintoutAsTheCodePagePrintoutPrints) {
+  TemplateBuffer parsed;
+  load_template_text("H0 \xC9\xCD\nH1\nH2\nH3\nH4\nH5\nH6\nH7\nbody \xB3\n^second \xC4 page\nmore\n^^\n", parsed);
+  const PrintoutLines lines(parsed);
+  const struct {
+    const char* what;
+    int line;
+    int col;
+    char byte;
+  } changes[] = {
+      {"nothing changed", -1, 0, 0},
+      {"a heading line", 1, 5, 'X'},
+      {"the page mark line", 9, 12, '\x82'},
+      {"an ordinary line, a form feed in it", 8, 3, '\f'},
+      {"a carriage return in a heading", 0, 1, '\r'},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    TemplateBuffer filled = parsed;
+    if (c.line >= 0) filled.slots[static_cast<size_t>(c.line)][static_cast<size_t>(c.col)] = c.byte;
+    for (int heading : {0, 4}) {
+      std::string cp437;
+      append_form_printout(filled, heading, cp437);
+      const std::string expected = platform::printer_text(cp437);
+      std::string converted(form_printout_utf8_bound(filled, heading), '\0');
+      converted.resize(static_cast<size_t>(put_form_printout_utf8(filled, heading, converted.data()) - converted.data()));
+      std::string copied(form_printout_utf8_bound(filled, heading), '\0');
+      copied.resize(static_cast<size_t>(put_form_printout_utf8(filled, heading, copied.data(), &lines) - copied.data()));
+      EXPECT_EQ(converted, expected);
+      EXPECT_EQ(copied, expected);
+      EXPECT_EQ(std::count(expected.begin(), expected.end(), '\f'), 2);
+    }
+  }
 }
 
 TEST(FormPrinting, PageMarksEndPagesAndRepeatTheHeading) {

@@ -88,7 +88,9 @@ TEST(FormatAmount, AgreesWithPrintf) {
   const double values[] = {0.0,     -0.0,       0.005,      0.015,     0.125,    0.375,     1.005,
                            2.675,   -0.001,     -0.005,     -2.675,    1e-300,   -1e-300,   3967,
                            26654.5, 1234567.891, 0.1 + 0.2, 99999.995, 1e14 + 0.5, 9.99e14, 1e15,
-                           -1e15,   1e20,       -3.5e30,    1e300,     inf,      -inf,      12.345};
+                           -1e15,   1e20,       -3.5e30,    1e300,     inf,      -inf,      12.345,
+                           std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                           -std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
   char expected[400];
   char got[400];
   for (const double v : values) {

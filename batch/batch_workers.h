@@ -1,0 +1,73 @@
+// What fiscora-forms does with each return of a batch: its listing of
+// computed results, or its printed forms (as text, or for the PDF that
+// the writing thread makes of them).
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "batch/ordered_batches.h"
+#include "batch/return_worker.h"
+#include "forms/form_printing.h"
+#include "forms/form_table.h"
+#include "forms/template_buffer.h"
+
+namespace fiscora::batch {
+
+// The computed results of each return, as a record of its name and its
+// results: they take a fifth of the room of their listing, so that many
+// returns can be in flight, and the writing thread lists them.
+class ListingWorker : public BatchWorker {
+ public:
+  explicit ListingWorker(const store::FieldStore& defined) : returns_(defined) {}
+  void run(const ReturnBatch& batch, BatchOutput& out) override;
+
+ private:
+  ReturnWorker returns_;
+};
+
+// The writing thread's side: the listing of every record of a batch, in
+// a buffer of its own that is handed on whenever it fills.
+class ListingWriter {
+ public:
+  using Flush = bool (*)(void* context, std::string_view bytes);
+  ListingWriter(Flush hand_on, void* context) : flush_(hand_on), context_(context) {}
+  // Lists one record; false when the output failed.
+  bool list(std::string_view name, std::string_view results);
+  // Hands on what is listed so far; false when the output failed.
+  bool flush();
+
+ private:
+  Flush flush_;
+  void* context_;
+  std::unique_ptr<char[]> buffer_;
+  size_t room_ = 0;
+  size_t used_ = 0;
+  std::string name_;
+};
+
+// The templates of the four forms, each read once for the run, with their
+// lines in UTF-8; nullptr for one the package does not carry.
+struct ParsedTemplate {
+  const forms::TemplateBuffer* buffer = nullptr;
+  const forms::PrintoutLines* lines = nullptr;
+};
+using ParsedTemplates = std::array<ParsedTemplate, forms::kForms>;
+
+class PrintoutWorker : public BatchWorker {
+ public:
+  // `only_form` -1 prints all four; with `for_pdf` every form's printout
+  // is a piece of its own, named by the taxpayer on the first one.
+  PrintoutWorker(const store::FieldStore& defined, const ParsedTemplates& templates, int only_form, bool for_pdf)
+      : returns_(defined), templates_(templates), only_form_(only_form), for_pdf_(for_pdf) {}
+  void run(const ReturnBatch& batch, BatchOutput& out) override;
+
+ private:
+  ReturnWorker returns_;
+  const ParsedTemplates& templates_;
+  const int only_form_;
+  const bool for_pdf_;
+  std::unique_ptr<forms::FilledForm> form_ = std::make_unique<forms::FilledForm>();
+};
+
+}  // namespace fiscora::batch

@@ -1,0 +1,50 @@
+// The returns of a run done by several threads and written out by the
+// calling one in their order, byte for byte what one thread would write.
+// The batches are handed out by one counter that each thread takes the
+// next number from; a batch goes through its own slot (input, output and
+// two sequence numbers), so that no lock is shared by the threads: a
+// thread waits only on the slot of its own batch, and the writer on the
+// slot of the next batch to write.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "batch/batch_output.h"
+#include "batch/return_source.h"
+
+namespace fiscora::batch {
+
+// Does the returns of a batch, one thread's worth of state.
+class BatchWorker {
+ public:
+  virtual ~BatchWorker() = default;
+  virtual void run(const ReturnBatch& batch, BatchOutput& out) = 0;
+};
+
+struct BatchPlan {
+  size_t returns_per_batch = 8;
+  size_t bytes_per_batch = 64 * 1024;  // of names and texts read, beyond a batch's first return
+  int threads = 1;                     // 1: everything in the calling thread
+};
+
+// What writing a batch gave: status bits for the exit status (1 when a
+// return could not be done) and whether the run must stop (the output
+// failed).
+struct WriteOutcome {
+  int status = 0;
+  bool stop = false;
+};
+
+using MakeWorker = std::function<std::unique_ptr<BatchWorker>()>;
+using WriteBatch = std::function<WriteOutcome(const BatchOutput&)>;
+
+// Runs every return of `source`. Returns the exit status so far: 0, 1, or
+// 128 + the signal for a stop asked for by a signal.
+int run_batches(ReturnSource& source, const BatchPlan& plan, const MakeWorker& make_worker, const WriteBatch& write);
+
+// The processors this process may run on (its affinity mask).
+int available_processors();
+
+}  // namespace fiscora::batch

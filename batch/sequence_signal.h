@@ -1,0 +1,28 @@
+// A number that one thread sets and others wait for, each waiter on its
+// own number: a short spin, then the kernel's futex on the number itself,
+// so that nothing is shared with waiters of other numbers and a thread
+// that sets a number no one waits for makes no system call.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace fiscora::batch {
+
+class SequenceSignal {
+ public:
+  explicit SequenceSignal(uint32_t start) : value_(start) {}
+
+  uint32_t load() const { return value_.load(std::memory_order_acquire); }
+  // Sets the number and wakes whoever waits for a change.
+  void set(uint32_t value);
+  // Waits until the number is `wanted`; false as soon as `quit` is set
+  // (whoever sets it sets this number too, to wake the waiter).
+  bool wait_for(uint32_t wanted, const std::atomic<bool>* quit);
+
+ private:
+  std::atomic<uint32_t> value_;
+  std::atomic<uint32_t> waiters_{0};
+};
+
+}  // namespace fiscora::batch
