@@ -35,6 +35,12 @@ constexpr BlockInfo kBlocks[kResultBlocks] = {
     {"tax_lines", kAmountKind, kTaxLines},
     {"tax_method_marks", kTextKind, 4},
     {"additional_tax_marks", kTextKind, 2},
+    {"eic_lines", kAmountKind, kEicLines},
+    {"eic_outcome", kCountKind, 1},
+    {"eic_child_count", kCountKind, 1},
+    {"eic_children", kCountKind, kEicChildrenListed},
+    {"eic_young_child_mark", kTextKind, 1},
+    {"amt_lines", kAmountKind, kAmtLines},
 };
 
 constexpr int total_entries() {
@@ -55,6 +61,8 @@ const double* amounts_of(const ComputationResults& r, int block) {
     case 11: return r.schedule_d_lines.data();
     case 12: return r.schedule_a_lines.data();
     case 13: return &r.itemized_deductions;
+    case 17: return r.eic_lines.data();
+    case 22: return r.amt_lines.data();
     default: return r.tax_lines.data();
   }
 }
@@ -63,6 +71,9 @@ const int16_t* counts_of(const ComputationResults& r, int block) {
   switch (block) {
     case 0: return &r.filing_status;
     case 4: return &r.age_blind_box_count;
+    case 18: return &r.eic_outcome;
+    case 19: return &r.eic_child_count;
+    case 20: return r.eic_children.data();
     default: return r.exemption_counts.data();
   }
 }
@@ -76,6 +87,7 @@ const char* texts_of(const ComputationResults& r, int block, int& size) {
     case 3: return r.line33_marks[0].data();
     case 10: return r.withholding_1099_mark.data();
     case 15: return r.tax_method_marks[0].data();
+    case 21: return r.eic_young_child_mark.data();
     default: return r.additional_tax_marks[0].data();
   }
 }

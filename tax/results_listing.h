@@ -8,9 +8,10 @@
 
 namespace fiscora::tax {
 
-inline constexpr int kResultBlocks = 17;
+inline constexpr int kResultBlocks = 23;
 inline constexpr int kResultEntries = 1 + 1 + 1 + 6 + 1 + 5 + kIncomeLines + kScheduleBLines + 1 + 1 + 1 +
-                                      kScheduleDLines + kScheduleALines + 1 + kTaxLines + 4 + 2;
+                                      kScheduleDLines + kScheduleALines + 1 + kTaxLines + 4 + 2 + kEicLines + 1 +
+                                      1 + kEicChildrenListed + 1 + kAmtLines;
 inline constexpr int kResultValueBytes = 48;
 
 struct ResultEntry {

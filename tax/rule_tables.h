@@ -96,4 +96,61 @@ inline constexpr std::array<double, kFilingStatuses> kItemizedLimitThreshold{105
 inline constexpr double kItemizedLimitRate = 0.03;
 inline constexpr double kItemizedLimitMaxShare = 0.8;
 
+// Earned income credit (Schedule EIC and its Earned Income Credit Table).
+// Rates are in hundred-thousandths, so that the table amounts come out of
+// whole numbers exactly. None on a separate return.
+inline constexpr std::array<bool, kFilingStatuses> kEicAllowed{false, true, true, false, true, true};
+inline constexpr int kEicTaxYear = 1992;
+inline constexpr int64_t kEicRateUnits = 100000;
+struct CreditRates {
+  int64_t credit;     // of earned income up to kEicEarnedIncomeAmount
+  int64_t phase_out;  // of the larger of AGI and earned income over kEicPhaseOutAmount
+};
+// The basic credit by the number of qualifying children: row 0 one child,
+// row 1 two or more.
+inline constexpr std::array<CreditRates, 2> kEicBasicRates{{{17600, 12570}, {18400, 13140}}};
+// The extra credit for a child born in the tax year, and the health
+// insurance credit (at most the premiums paid).
+inline constexpr CreditRates kEicYoungChildRates{5000, 3570};
+inline constexpr CreditRates kEicHealthInsuranceRates{6000, 4285};
+inline constexpr int64_t kEicEarnedIncomeAmount = 7520;
+inline constexpr int64_t kEicPhaseOutAmount = 11840;
+// Neither earned income nor AGI may reach this.
+inline constexpr double kEicIncomeLimit = 22370;
+// The table's bands: each band's credit is figured at its midpoint and
+// rounded to whole dollars, half up.
+inline constexpr int64_t kEicTableBand = 50;
+// The first band whose midpoint lies above the phase-out amount: below it
+// the table is not looked up for AGI.
+inline constexpr int64_t kEicAgiLookUpFrom =
+    ((kEicPhaseOutAmount - kEicTableBand / 2) / kEicTableBand + 1) * kEicTableBand;
+static_assert(kEicAgiLookUpFrom == 11850);
+// A qualifying child: lived with the filer more than half the year (a child
+// born in the year: any months), under 19 at the end of the year, under 24
+// and a full-time student, or permanently and totally disabled.
+inline constexpr int kEicMonthsMoreThan = 6;
+inline constexpr int kEicAgeUnder = 19;
+inline constexpr int kEicStudentAgeUnder = 24;
+inline constexpr int kEicEarliestBirthYear = 1850;  // an earlier year is no year of birth
+
+// Alternative minimum tax (Form 6251): the exemption and the alternative
+// minimum taxable income above which 25 % of the excess reduces it.
+struct MinimumTaxExemption {
+  double amount;
+  double phase_out_above;
+};
+inline constexpr std::array<MinimumTaxExemption, kFilingStatuses> kAmtExemption{{
+    {0, 0},
+    {30000, 112500},
+    {40000, 150000},
+    {20000, 75000},
+    {30000, 112500},
+    {40000, 150000},
+}};
+inline constexpr double kAmtExemptionReduction = 0.25;
+inline constexpr double kAmtRate = 0.24;
+// The medical deduction for the minimum tax has a 10 % floor: Form 6251
+// adds back the part between the 7.5 % floor and 10 % of AGI.
+inline constexpr double kAmtMedicalAddBackRate = 0.025;
+
 }  // namespace fiscora::tax

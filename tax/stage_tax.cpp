@@ -1,4 +1,6 @@
 // Stage 4: tax, credits and payments.
+#include "tax/earned_income_credit.h"
+#include "tax/minimum_tax.h"
 #include "tax/rule_tables.h"
 #include "tax/schedule_d_steps.h"
 #include "tax/stages.h"
@@ -11,7 +13,9 @@ namespace {
 constexpr int kComputationPage = 0;
 constexpr int kCreditsPage = 1;
 constexpr int kOtherTaxesPage = 2;
+constexpr int kMinimumTaxField = 1;  // Other page: line 48
 constexpr int kPaymentsPage = 3;
+static_assert(kPaymentsPage == kPremiumsPage);
 
 }  // namespace
 
@@ -26,7 +30,8 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results, co
 
   t[tax_line::agi] = results.computed_agi;
   t[tax_line::deduction] = standard_deduction(results, results.age_blind_box_count, results.earned_income);
-  if (results.itemized_deductions > t[tax_line::deduction]) t[tax_line::deduction] = results.itemized_deductions;
+  const bool itemizing = results.itemized_deductions > t[tax_line::deduction];
+  if (itemizing) t[tax_line::deduction] = results.itemized_deductions;
   t[tax_line::agi_less_deduction] = t[tax_line::agi] - t[tax_line::deduction];
   t[tax_line::exemptions] = exemption_amount(results, results.computed_agi);
   const double taxable = t[tax_line::agi_less_deduction] - t[tax_line::exemptions];
@@ -63,21 +68,25 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results, co
   const double after_credits = t[tax_line::tax_and_additional] - credits;
   t[tax_line::tax_after_credits] = after_credits > 0 ? after_credits : 0.0;
 
+  // Lines 48 and 56 come from Form 6251 and Schedule EIC unless an amount
+  // entered for them stands (an empty entry counts as 0, as for the tax).
+  figure_minimum_tax(results, itemizing);
+  figure_earned_income_credit(results, in.amount(kPaymentsPage, 0, 0, kPremiumsField));
+
   double other_taxes = 0.0;
-  for (int i = 0; i < 6 && entered_page(kOtherTaxesPage); ++i) {
-    t[15 + i] = in.amount(kOtherTaxesPage, 0, 0, i);
-    other_taxes += t[15 + i];
-  }
+  for (int i = 0; i < 6 && entered_page(kOtherTaxesPage); ++i) t[15 + i] = in.amount(kOtherTaxesPage, 0, 0, i);
+  if (t[15 + kMinimumTaxField] == 0.0) t[15 + kMinimumTaxField] = results.amt_lines[amt_line::minimum_tax];
+  for (int i = 0; i < 6; ++i) other_taxes += t[15 + i];
   t[tax_line::total_tax] = other_taxes + t[tax_line::tax_after_credits];
 
   const double further_withheld = in.amount(kPaymentsPage, 0, 0, 0);
   t[tax_line::tax_withheld] += further_withheld;
   if (further_withheld != 0.0) set_mark(results.withholding_1099_mark, true);
   double payments = 0.0;
-  for (int i = 0; i < 5 && entered_page(kPaymentsPage); ++i) {
-    t[23 + i] = in.amount(kPaymentsPage, 0, 0, 1 + i);
-    payments += t[23 + i];
-  }
+  for (int i = 0; i < 5 && entered_page(kPaymentsPage); ++i) t[23 + i] = in.amount(kPaymentsPage, 0, 0, 1 + i);
+  static_assert(23 + kEarnedIncomeCreditField - 1 == tax_line::earned_income_credit);
+  if (t[tax_line::earned_income_credit] == 0.0) t[tax_line::earned_income_credit] = results.eic_lines[eic_line::total];
+  for (int i = 0; i < 5; ++i) payments += t[23 + i];
   t[tax_line::total_payments] = payments + t[tax_line::tax_withheld];
 
   if (t[tax_line::total_payments] > t[tax_line::total_tax]) {
