@@ -26,6 +26,10 @@ TEST(ResultsListing, EveryBlockInFormLineOrder) {
   r.withholding_1099_mark = {'X', '\0'};
   r.tax_lines[30] = 3967;
   r.additional_tax_marks[1] = {'X', '\0'};
+  r.eic_lines[13] = 1324;
+  r.eic_children[1] = 8;
+  r.eic_young_child_mark = {'X', '\0'};
+  r.amt_lines[27] = 12534.32;
   const struct {
     int n;
     const char* line;
@@ -52,11 +56,20 @@ TEST(ResultsListing, EveryBlockInFormLineOrder) {
       {180, "tax_method_marks 0 -"},
       {184, "additional_tax_marks 0 -"},
       {185, "additional_tax_marks 1 X"},
-      {186, "none"},
+      {186, "eic_lines 0 0.00"},
+      {199, "eic_lines 13 1324.00"},
+      {200, "eic_outcome 0 0"},
+      {201, "eic_child_count 0 0"},
+      {203, "eic_children 1 8"},
+      {204, "eic_young_child_mark 0 X"},
+      {205, "amt_lines 0 0.00"},
+      {232, "amt_lines 27 12534.32"},
+      {238, "amt_lines 33 0.00"},
+      {239, "none"},
       {-1, "none"},
   };
   for (const auto& c : cases) EXPECT_EQ(entry_line(r, c.n), c.line) << c.n;
-  EXPECT_EQ(kResultEntries, 186);
+  EXPECT_EQ(kResultEntries, 239);
 }
 
 TEST(ResultsListing, TextsAsTheyStand) {
