@@ -1,7 +1,6 @@
 #include "tax/minimum_tax.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "tax/cents.h"
 #include "tax/rule_tables.h"
@@ -18,15 +17,13 @@ constexpr int kScheduleATaxes = 7;
 constexpr int kScheduleAMiscellaneous = 24;
 constexpr int kTaxRefundsLine = 4;  // `income_lines` entry of Form 1040 line 10
 
-double whole_cents(double amount) { return std::round(amount * 100.0) / 100.0; }
-
 }  // namespace
 
 double itemized_limitation_amount(const ComputationResults& results) {
   const auto& a = results.schedule_a_lines;
   double sum = 0.0;
   for (const int entry : kScheduleATotalParts) sum += a[entry];
-  return std::max(whole_cents(sum - a[kScheduleATotal]), 0.0);
+  return std::max(round_cents(sum - a[kScheduleATotal]), 0.0);
 }
 
 void figure_minimum_tax(ComputationResults& results, bool itemizing) {
@@ -38,7 +35,7 @@ void figure_minimum_tax(ComputationResults& results, bool itemizing) {
   // Part I: adjustments.
   if (itemizing) {
     m[amt_line::medical] =
-        std::min(a[kScheduleAMedical], times_rate(std::max(t[tax_line::agi], 0.0), kAmtMedicalAddBackRate));
+        std::min(a[kScheduleAMedical], cents_of(kAmtMedicalAddBackRate, std::max(t[tax_line::agi], 0.0)));
     m[amt_line::taxes] = a[kScheduleATaxes];
     m[amt_line::miscellaneous] = a[kScheduleAMiscellaneous];
   } else {
@@ -61,16 +58,16 @@ void figure_minimum_tax(ComputationResults& results, bool itemizing) {
   m[amt_line::exemption_amti] = m[amt_line::amti];
   m[amt_line::exemption_threshold] = exemption.phase_out_above;
   m[amt_line::exemption_excess] = std::max(m[amt_line::amti] - exemption.phase_out_above, 0.0);
-  m[amt_line::exemption_reduction] = times_rate(m[amt_line::exemption_excess], kAmtExemptionReduction);
+  m[amt_line::exemption_reduction] = cents_of(kAmtExemptionReduction, m[amt_line::exemption_excess]);
   m[amt_line::exemption_result] = std::max(exemption.amount - m[amt_line::exemption_reduction], 0.0);
 
   // Part III: the tax.
   m[amt_line::exemption] = m[amt_line::exemption_result];
   m[amt_line::amti_over_exemption] = std::max(m[amt_line::amti] - m[amt_line::exemption], 0.0);
-  m[amt_line::tentative_at_rate] = times_rate(m[amt_line::amti_over_exemption], kAmtRate);
+  m[amt_line::tentative_at_rate] = cents_of(kAmtRate, m[amt_line::amti_over_exemption]);
   m[amt_line::tentative_minimum_tax] = m[amt_line::tentative_at_rate];
   m[amt_line::regular_tax] = t[tax_line::tax] - t[tax_line::foreign_tax_credit];
-  m[amt_line::minimum_tax] = std::max(whole_cents(m[amt_line::tentative_minimum_tax] - m[amt_line::regular_tax]), 0.0);
+  m[amt_line::minimum_tax] = std::max(round_cents(m[amt_line::tentative_minimum_tax] - m[amt_line::regular_tax]), 0.0);
 }
 
 }  // namespace fiscora::tax

@@ -35,6 +35,13 @@ constexpr BlockInfo kBlocks[kResultBlocks] = {
     {"tax_lines", kAmountKind, kTaxLines},
     {"tax_method_marks", kTextKind, 4},
     {"additional_tax_marks", kTextKind, 2},
+    {"social_security_lines", kAmountKind, kSocialSecurityLines},
+    {"ira_lines", kAmountKind, kPersons * kIraLines},
+    {"schedule_se_lines", kAmountKind, kPersons * kSelfEmploymentLines},
+    {"worksheet_amounts", kAmountKind, worksheet_target::count},
+    {"entered_marks", kTextKind, worksheet_target::count},
+    {"worksheet_marks", kTextKind, worksheet_mark::count},
+    {"gift_carryover", kAmountKind, 1},
     {"eic_lines", kAmountKind, kEicLines},
     {"eic_outcome", kCountKind, 1},
     {"eic_child_count", kCountKind, 1},
@@ -61,8 +68,13 @@ const double* amounts_of(const ComputationResults& r, int block) {
     case 11: return r.schedule_d_lines.data();
     case 12: return r.schedule_a_lines.data();
     case 13: return &r.itemized_deductions;
-    case 17: return r.eic_lines.data();
-    case 22: return r.amt_lines.data();
+    case 17: return r.social_security_lines.data();
+    case 18: return r.ira_lines.data();
+    case 19: return r.schedule_se_lines.data();
+    case 20: return r.worksheet_amounts.data();
+    case 23: return &r.gift_carryover;
+    case 24: return r.eic_lines.data();
+    case 29: return r.amt_lines.data();
     default: return r.tax_lines.data();
   }
 }
@@ -71,9 +83,9 @@ const int16_t* counts_of(const ComputationResults& r, int block) {
   switch (block) {
     case 0: return &r.filing_status;
     case 4: return &r.age_blind_box_count;
-    case 18: return &r.eic_outcome;
-    case 19: return &r.eic_child_count;
-    case 20: return r.eic_children.data();
+    case 25: return &r.eic_outcome;
+    case 26: return &r.eic_child_count;
+    case 27: return r.eic_children.data();
     default: return r.exemption_counts.data();
   }
 }
@@ -87,7 +99,9 @@ const char* texts_of(const ComputationResults& r, int block, int& size) {
     case 3: return r.line33_marks[0].data();
     case 10: return r.withholding_1099_mark.data();
     case 15: return r.tax_method_marks[0].data();
-    case 21: return r.eic_young_child_mark.data();
+    case 21: return r.entered_marks[0].data();
+    case 22: return r.worksheet_marks[0].data();
+    case 28: return r.eic_young_child_mark.data();
     default: return r.additional_tax_marks[0].data();
   }
 }

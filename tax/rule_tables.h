@@ -95,6 +95,61 @@ inline constexpr std::array<double, kFilingStatuses> kItemizedLimitThreshold{105
                                                                              105250};
 inline constexpr double kItemizedLimitRate = 0.03;
 inline constexpr double kItemizedLimitMaxShare = 0.8;
+// Gifts to charity are deductible up to this share of AGI; the excess
+// carries over to the next year.
+inline constexpr double kGiftLimitShare = 0.5;
+
+// Taxable social security benefits: half of the benefits plus the other
+// income over the base, half of the excess, at most half of the benefits.
+// A separate return of spouses who lived together at any time in the year
+// has a base of 0.
+inline constexpr double kBenefitsShare = 0.5;
+inline constexpr std::array<double, kFilingStatuses> kSocialSecurityBase{0, 25000, 32000, 25000, 25000, 25000};
+inline constexpr double kSocialSecurityBaseLivingTogether = 0;
+
+// IRA deduction: the most one person may deduct, the most a joint return
+// may deduct for a worker and a spouse without compensation, and, for a
+// person covered by a retirement plan at work, the modified AGI over which
+// the limit falls to 0. Inside the range the limit is the share of the
+// range still left, rounded up to a multiple of kIraLimitStep and at least
+// kIraLeastLimit. A separate return of spouses who lived apart all year
+// uses the single range.
+inline constexpr double kIraLimit = 2000;
+inline constexpr double kSpousalIraLimit = 2250;
+inline constexpr double kIraLimitStep = 10;
+inline constexpr double kIraLeastLimit = 200;
+struct IraPhaseOut {
+  double lower;
+  double upper;
+};
+inline constexpr std::array<IraPhaseOut, kFilingStatuses> kIraPhaseOut{{
+    {0, 0},
+    {25000, 35000},
+    {40000, 50000},
+    {0, 10000},
+    {25000, 35000},
+    {40000, 50000},
+}};
+inline constexpr int kSingleRow = 1;
+
+// Self-employment tax (Schedule SE): the share of the net profit that is
+// net earnings, the least net earnings that owe the tax, and the social
+// security and Medicare parts with their wage bases (each base less the
+// person's wages).
+inline constexpr double kNetEarningsShare = 0.9235;
+inline constexpr double kLeastNetEarnings = 400;
+inline constexpr double kSocialSecurityWageBase = 55500;
+inline constexpr double kSocialSecurityTaxRate = 0.124;
+inline constexpr double kMedicareWageBase = 130200;
+inline constexpr double kMedicareTaxRate = 0.029;
+inline constexpr double kSelfEmploymentDeductionShare = 0.5;
+
+static_assert(kBrackets[1].top15 < kBrackets[1].top28 && kBrackets[2].top15 < kBrackets[2].top28 &&
+              kBrackets[3].top15 < kBrackets[3].top28 && kBrackets[4].top15 < kBrackets[4].top28);
+static_assert(kSocialSecurityWageBase < kMedicareWageBase);
+static_assert(kIraLimit < kSpousalIraLimit && kIraLeastLimit < kIraLimit);
+static_assert(kIraPhaseOut[1].upper - kIraPhaseOut[1].lower == kIraPhaseOut[2].upper - kIraPhaseOut[2].lower &&
+              kIraPhaseOut[3].upper - kIraPhaseOut[3].lower == kIraPhaseOut[1].upper - kIraPhaseOut[1].lower);
 
 // Earned income credit (Schedule EIC and its Earned Income Credit Table).
 // Rates are in hundred-thousandths, so that the table amounts come out of

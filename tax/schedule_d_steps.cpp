@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tax/cents.h"
 #include "tax/rule_tables.h"
 #include "tax/tax_rules.h"
 
@@ -12,6 +13,8 @@ int capital_gains_rate_tax(ComputationResults& results) {
   auto& t = results.tax_lines;
   const Brackets& brackets = kBrackets[status_row(results.filing_status)];
   const double taxable = t[tax_line::taxable_income];
+  // A tax the user entered (for example from Form 8615) stands.
+  if (is_marked(results.tax_method_marks[tax_method::entered])) return 0;
   if (!(d[33] > 0 && d[34] > 0 && taxable > brackets.top28)) return 0;
   d[36] = taxable;
   d[37] = std::min(d[33], d[34]);
@@ -20,7 +23,7 @@ int capital_gains_rate_tax(ComputationResults& results) {
   d[40] = std::max(d[38], d[39]);
   d[41] = d[36] - d[40];
   d[42] = regular_tax(results, d[40]);
-  d[43] = d[41] * kMaxCapitalGainRate;
+  d[43] = cents_of(kMaxCapitalGainRate, d[41]);
   d[44] = d[42] + d[43];
   t[tax_line::tax] = d[44] + t[tax_line::tax_addition];
   for (int i = 0; i < 4; ++i) set_mark(results.tax_method_marks[i], i == tax_method::schedule_d);

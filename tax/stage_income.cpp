@@ -1,6 +1,10 @@
 // Stage 1: income and adjusted gross income.
+#include <algorithm>
 #include <bit>
 
+#include "tax/cents.h"
+#include "tax/income_worksheets.h"
+#include "tax/rule_tables.h"
 #include "tax/stages.h"
 #include "tax/store_access.h"
 
@@ -25,6 +29,21 @@ constexpr int kDividendFields[] = {2, 7};
 constexpr int kOtherIncomeLines[] = {4, 5, 6, 9, 14, 15, 16, 19, 10, 12, 17, 11, 13, 18};
 // Adjustments page fields 2 to 5 to these income lines (field 1 by person).
 constexpr int kAdjustmentLines[] = {23, 24, 25, 27};
+// The boxes and amounts the worksheets read: the retirement plan box of the
+// Wages page, the box of the Other page for spouses who lived together at
+// any time in the year (separate returns), the IRA contributions of the
+// Adjustments page; and the Other page fields of the person's business,
+// farm and alimony, and of lines 21a and 21b, the Adjustments page fields
+// of lines 24 and 25.
+constexpr int kRetirementPlanField = 11;
+constexpr int kLivedWithSpouseField = 15;
+constexpr int kIraContributionsField = 6;
+constexpr int kAlimonyField = 2;
+constexpr int kBusinessField = 3;
+constexpr int kFarmField = 6;
+constexpr int kTaxableBenefitsField = 14;
+constexpr int kIraDeductionField = 1;
+constexpr int kSelfEmploymentHalfField = 2;
 
 // Total income leaves out tax-exempt interest and the three gross amounts
 // of which only the taxable part counts.
@@ -40,19 +59,23 @@ struct FieldRange {
   int last;
 };
 constexpr FieldRange kPageFields[] = {
-    {kWageStatements[0][0], kWageStatements[1][1]},
+    {kWageStatements[0][0], kRetirementPlanField},
     {kInterestPayerFields[0], kInterestPayerFields[1] + 3},
     {kDividendFields[0], kDividendFields[1] + 3},
-    {1, 14},
-    {1, 2 + 3},
+    {1, kLivedWithSpouseField},
+    {1, kIraContributionsField},
 };
-constexpr int kMostFields = 15;  // fields 0 to 14
+constexpr int kMostFields = 16;  // fields 0 to 15
 static_assert(kWageStatements[0][1] < kWageStatements[1][0] && kWageStatements[1][0] < kWageStatements[1][1]);
 
 }  // namespace
 
 void total_income_and_agi(ComputationResults& results) {
   auto& lines = results.income_lines;
+  figure_income_worksheets(results);
+  double adjustments = 0.0;
+  for (int i = income_line::your_ira_deduction; i < income_line::total_adjustments; ++i) adjustments += lines[i];
+  lines[income_line::total_adjustments] = adjustments;
   double total = 0.0;
   for (int i = 0; i < income_line::total_income; ++i) {
     if (!kNotInTotalIncome[i]) total += lines[i];
@@ -71,6 +94,25 @@ void compute_income(const store::FieldStore& store, ComputationResults& results,
   sched_b = {};
   withheld = 0.0;
   results.withholding_1099_mark = {};
+  results.social_security_lines = {};
+  results.ira_lines = {};
+  results.schedule_se_lines = {};
+  results.worksheet_amounts = {};
+  results.entered_marks = {};
+  results.worksheet_marks = {};
+
+  // Per person, for the worksheets.
+  struct PersonIncome {
+    double wages = 0.0;
+    double alimony = 0.0;
+    double business = 0.0;
+    double farm = 0.0;
+    double contributions = 0.0;
+  };
+  PersonIncome person_income[kPersons];
+  const auto enter = [&](int target) { set_mark(results.entered_marks[static_cast<size_t>(target)], true); };
+  constexpr int kIraTargets[kPersons] = {worksheet_target::your_ira, worksheet_target::spouse_ira};
+  constexpr int kCoveredMarks[kPersons] = {worksheet_mark::you_covered, worksheet_mark::spouse_covered};
 
   const int persons = results.filing_status == 2 ? 2 : 1;
   using Column = SectionReader<kIncomeSection>::Column;
@@ -95,8 +137,11 @@ void compute_income(const store::FieldStore& store, ComputationResults& results,
           case kWagesPage:
             for (const auto& statement : kWageStatements) {
               withheld += col[statement[0]].amount(copy);
-              lines[income_line::wages_total] += col[statement[1]].amount(copy);
+              const double wages = col[statement[1]].amount(copy);
+              lines[income_line::wages_total] += wages;
+              person_income[person].wages += wages;
             }
+            if (col[kRetirementPlanField].text(copy) == "X") set_mark(results.worksheet_marks[kCoveredMarks[person]], true);
             break;
           case kInterestPage:
             for (const int payer_field : kInterestPayerFields) {
@@ -125,11 +170,21 @@ void compute_income(const store::FieldStore& store, ComputationResults& results,
             break;
           case kOtherPage:
             for (int i = 0; i < 14; ++i) lines[kOtherIncomeLines[i]] += col[1 + i].amount(copy);
+            person_income[person].alimony += col[kAlimonyField].amount(copy);
+            person_income[person].business += col[kBusinessField].amount(copy);
+            person_income[person].farm += col[kFarmField].amount(copy);
+            if (!col[kTaxableBenefitsField].empty(copy)) enter(worksheet_target::taxable_social_security);
+            if (person == 0 && col[kLivedWithSpouseField].text(copy) == "X") {
+              set_mark(results.worksheet_marks[worksheet_mark::lived_with_spouse], true);
+            }
             break;
           default:
             lines[person == 0 ? income_line::your_ira_deduction : income_line::spouse_ira_deduction] +=
-                col[1].amount(copy);
+                col[kIraDeductionField].amount(copy);
             for (int i = 0; i < 4; ++i) lines[kAdjustmentLines[i]] += col[2 + i].amount(copy);
+            if (!col[kIraDeductionField].empty(copy)) enter(kIraTargets[person]);
+            if (!col[kSelfEmploymentHalfField].empty(copy)) enter(worksheet_target::self_employment_tax_half);
+            person_income[person].contributions += col[kIraContributionsField].amount(copy);
             break;
         }
       }
@@ -149,9 +204,32 @@ void compute_income(const store::FieldStore& store, ComputationResults& results,
   sched_b[7] = sched_b[3] - sched_b[6];
   lines[income_line::dividend_income] = sched_b[7];
 
-  double adjustments = 0.0;
-  for (int i = income_line::your_ira_deduction; i < income_line::total_adjustments; ++i) adjustments += lines[i];
-  lines[income_line::total_adjustments] = adjustments;
+  // Schedule SE for each person; half of the tax (as line 47 shows it) on
+  // line 25 unless an amount was entered there.
+  double se_tax = 0.0;
+  double se_half[kPersons] = {};
+  for (int p = 0; p < persons; ++p) {
+    const PersonIncome& in_p = person_income[p];
+    const double tax = figure_schedule_se(results, p, in_p.farm, in_p.business, in_p.wages);
+    se_tax += tax;
+    se_half[p] = cents_of(kSelfEmploymentDeductionShare, tax);
+  }
+  results.worksheet_amounts[worksheet_target::self_employment_tax] = se_tax;
+  results.worksheet_amounts[worksheet_target::self_employment_tax_half] =
+      cents_of(kSelfEmploymentDeductionShare, se_tax);
+  if (!is_marked(results.entered_marks[worksheet_target::self_employment_tax_half])) {
+    lines[income_line::self_employment_tax_half] = results.worksheet_amounts[worksheet_target::self_employment_tax_half];
+  }
+
+  // The IRA worksheet's own entries: contributions and compensation.
+  results.social_security_lines[social_security_line::benefits] = lines[17];
+  for (int p = 0; p < persons; ++p) {
+    const PersonIncome& in_p = person_income[p];
+    double* ira = results.ira_lines.data() + p * kIraLines;
+    ira[ira_line::contributions] = in_p.contributions;
+    const double self_employed = std::max(in_p.business + in_p.farm - se_half[p], 0.0);
+    ira[ira_line::compensation] = std::max(in_p.wages + in_p.alimony, 0.0) + self_employed;
+  }
   total_income_and_agi(results);
 
   results.earned_income = lines[income_line::wages_total] + lines[6] + lines[15] -

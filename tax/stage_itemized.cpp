@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "tax/cents.h"
 #include "tax/rule_tables.h"
 #include "tax/stages.h"
 #include "tax/store_access.h"
@@ -33,11 +34,15 @@ void compute_itemized(const store::FieldStore& store, ComputationResults& result
   const SectionReader<kDeductionsSection> in{store};
   auto& a = results.schedule_a_lines;
   const double agi = results.computed_agi;
+  // The floors and limits are taken of an AGI of at least 0: a negative
+  // AGI must not make deductions larger than what was spent.
+  const double floor_base = std::max(agi, 0.0);
   a = {};
   a[1] = agi;
-  a[2] = agi * kMedicalFloorRate;
+  a[2] = cents_of(kMedicalFloorRate, floor_base);
   a[22] = agi;
-  a[23] = agi * kMiscellaneousFloorRate;
+  a[23] = cents_of(kMiscellaneousFloorRate, floor_base);
+  results.gift_carryover = 0.0;
 
   // Every entry has one source, so summing source by source adds each
   // entry's copies in the same order as going page by page. A copy with
@@ -53,7 +58,11 @@ void compute_itemized(const store::FieldStore& store, ComputationResults& result
   a[3] = std::max(a[0] - a[2], 0.0);
   a[7] = a[4] + a[5] + a[6];
   a[12] = a[8] + a[9] + a[10] + a[11];
-  a[16] = a[13] + a[14] + a[15];
+  // Gifts: at most half of AGI this year, the rest carried to the next.
+  const double gifts = a[13] + a[14] + a[15];
+  const double gift_limit = cents_of(kGiftLimitShare, floor_base);
+  a[16] = std::min(gifts, gift_limit);
+  results.gift_carryover = round_cents(gifts - a[16]);
   a[21] = a[19] + a[20];
   a[24] = std::max(a[21] - a[23], 0.0);
   a[26] = a[3] + a[7] + a[12] + a[16] + a[17] + a[18] + a[24] + a[25];
@@ -75,8 +84,8 @@ void compute_itemized(const store::FieldStore& store, ComputationResults& result
       }
     }
     if (total - exempt != 0.0) {
-      const double eighty = (total - exempt) * kItemizedLimitMaxShare;
-      const double three = (agi - threshold) * kItemizedLimitRate;
+      const double eighty = cents_of(kItemizedLimitMaxShare, total - exempt);
+      const double three = cents_of(kItemizedLimitRate, floor_base - threshold);
       a[26] = total - std::min(eighty, three);
     }
   }

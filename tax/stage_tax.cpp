@@ -15,6 +15,7 @@ constexpr int kCreditsPage = 1;
 constexpr int kOtherTaxesPage = 2;
 constexpr int kMinimumTaxField = 1;  // Other page: line 48
 constexpr int kPaymentsPage = 3;
+constexpr int kSelfEmploymentTaxField = 0;
 static_assert(kPaymentsPage == kPremiumsPage);
 
 }  // namespace
@@ -68,14 +69,24 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results, co
   const double after_credits = t[tax_line::tax_and_additional] - credits;
   t[tax_line::tax_after_credits] = after_credits > 0 ? after_credits : 0.0;
 
-  // Lines 48 and 56 come from Form 6251 and Schedule EIC unless an amount
-  // entered for them stands (an empty entry counts as 0, as for the tax).
+  // Lines 47, 48 and 56: what Schedule SE, Form 6251 and Schedule EIC
+  // give, unless an amount was entered for the line, which stands.
   figure_minimum_tax(results, itemizing);
   figure_earned_income_credit(results, in.amount(kPaymentsPage, 0, 0, kPremiumsField));
+  const auto figured_unless_entered = [&](int page, int field, int target, int line, double figured) {
+    Mark& entered_mark = results.entered_marks[static_cast<size_t>(target)];
+    set_mark(entered_mark, !in.text(page, 0, 0, field).empty());
+    results.worksheet_amounts[static_cast<size_t>(target)] = figured;
+    if (!is_marked(entered_mark)) t[static_cast<size_t>(line)] = figured;
+  };
 
-  double other_taxes = 0.0;
   for (int i = 0; i < 6 && entered_page(kOtherTaxesPage); ++i) t[15 + i] = in.amount(kOtherTaxesPage, 0, 0, i);
-  if (t[15 + kMinimumTaxField] == 0.0) t[15 + kMinimumTaxField] = results.amt_lines[amt_line::minimum_tax];
+  figured_unless_entered(kOtherTaxesPage, kSelfEmploymentTaxField, worksheet_target::self_employment_tax,
+                         tax_line::self_employment_tax,
+                         results.worksheet_amounts[worksheet_target::self_employment_tax]);
+  figured_unless_entered(kOtherTaxesPage, kMinimumTaxField, worksheet_target::minimum_tax, tax_line::minimum_tax,
+                         results.amt_lines[amt_line::minimum_tax]);
+  double other_taxes = 0.0;
   for (int i = 0; i < 6; ++i) other_taxes += t[15 + i];
   t[tax_line::total_tax] = other_taxes + t[tax_line::tax_after_credits];
 
@@ -85,7 +96,8 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results, co
   double payments = 0.0;
   for (int i = 0; i < 5 && entered_page(kPaymentsPage); ++i) t[23 + i] = in.amount(kPaymentsPage, 0, 0, 1 + i);
   static_assert(23 + kEarnedIncomeCreditField - 1 == tax_line::earned_income_credit);
-  if (t[tax_line::earned_income_credit] == 0.0) t[tax_line::earned_income_credit] = results.eic_lines[eic_line::total];
+  figured_unless_entered(kPaymentsPage, kEarnedIncomeCreditField, worksheet_target::earned_income_credit,
+                         tax_line::earned_income_credit, results.eic_lines[eic_line::total]);
   for (int i = 0; i < 5; ++i) payments += t[23 + i];
   t[tax_line::total_payments] = payments + t[tax_line::tax_withheld];
 

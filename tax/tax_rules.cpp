@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tax/cents.h"
 #include "tax/rule_tables.h"
 
 namespace fiscora::tax {
@@ -28,7 +29,7 @@ double exemption_amount(const ComputationResults& results, double adjusted_gross
   if (!(phase_out.step > 0)) return full;
   const double excess = std::max(adjusted_gross_income - phase_out.threshold, 0.0);
   const double steps = std::ceil(excess / phase_out.step);
-  const double reduced = full - full * (steps * kPhaseOutRatePerStep);
+  const double reduced = full - cents_of(steps * kPhaseOutRatePerStep, full);
   return std::max(reduced, 0.0);
 }
 
@@ -48,7 +49,7 @@ double regular_tax(const ComputationResults& results, double taxable_income) {
   const double part31 = part28 == b.top28 - b.top15 ? x - b.top28 : 0.0;
   const double tax = kRate15 * part15 + kRate28 * part28 + kRate31 * part31;
   if (x < kTaxTableBelow) return std::floor(tax + 0.5);
-  return tax;
+  return round_cents(tax);
 }
 
 }  // namespace fiscora::tax

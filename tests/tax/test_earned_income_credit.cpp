@@ -197,6 +197,8 @@ TEST(EarnedIncomeCredit, AnEnteredAmountStands) {
   EXPECT_EQ(r.results->eic_lines[eic_line::total], 1324);
   EXPECT_EQ(r.results->tax_lines[tax_line::earned_income_credit], 500);
   EXPECT_EQ(r.results->tax_lines[tax_line::total_payments], 500);
+  EXPECT_TRUE(is_marked(r.results->entered_marks[worksheet_target::earned_income_credit]));
+  EXPECT_EQ(r.results->worksheet_amounts[worksheet_target::earned_income_credit], 1324);
 }
 
 TEST(EarnedIncomeCredit, TheTwoYoungestChildrenAreListed) {

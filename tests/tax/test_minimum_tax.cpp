@@ -99,8 +99,10 @@ TEST(MinimumTax, HighStateTaxes) {
   EXPECT_EQ(m[amt_line::tentative_minimum_tax], 72000);  // .24 x 300000
   // Regular tax on 205842.50: .15 x 21450 + .28 x 30450 + .31 x 153942.50
   // = 3217.50 + 8526 + 47722.18 = 59465.68; AMT 72000 - 59465.68.
-  EXPECT_NEAR(m[amt_line::regular_tax], 59465.68, 0.0051);
-  EXPECT_NEAR(m[amt_line::minimum_tax], 12534.32, 0.0101);
+  EXPECT_DOUBLE_EQ(m[amt_line::regular_tax], 59465.68);
+  EXPECT_DOUBLE_EQ(m[amt_line::minimum_tax], 12534.32);
+  EXPECT_FALSE(is_marked(r.results->entered_marks[worksheet_target::minimum_tax]));
+  EXPECT_EQ(r.results->worksheet_amounts[worksheet_target::minimum_tax], m[amt_line::minimum_tax]);
   EXPECT_EQ(r.results->tax_lines[tax_line::minimum_tax], m[amt_line::minimum_tax]);
   EXPECT_DOUBLE_EQ(r.results->tax_lines[tax_line::total_tax], m[amt_line::regular_tax] + m[amt_line::minimum_tax]);
 }
@@ -152,6 +154,11 @@ TEST(MinimumTax, AnEnteredAmountStands) {
   r.run_to(4);
   EXPECT_GT(r.results->amt_lines[amt_line::minimum_tax], 12000);
   EXPECT_EQ(r.results->tax_lines[tax_line::minimum_tax], 1000);
+  EXPECT_TRUE(is_marked(r.results->entered_marks[worksheet_target::minimum_tax]));
+  // An entered 0 stands too: no minimum tax on the return.
+  r.set(kAdjustments, 2, 0, 0, 1, "0.00");
+  r.run_to(4);
+  EXPECT_EQ(r.results->tax_lines[tax_line::minimum_tax], 0);
 }
 
 }  // namespace

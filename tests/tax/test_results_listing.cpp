@@ -26,6 +26,9 @@ TEST(ResultsListing, EveryBlockInFormLineOrder) {
   r.withholding_1099_mark = {'X', '\0'};
   r.tax_lines[30] = 3967;
   r.additional_tax_marks[1] = {'X', '\0'};
+  r.schedule_se_lines[kSelfEmploymentLines + se_line::tax] = 4238.87;
+  r.entered_marks[worksheet_target::self_employment_tax] = {'X', '\0'};
+  r.gift_carryover = 5000;
   r.eic_lines[13] = 1324;
   r.eic_children[1] = 8;
   r.eic_young_child_mark = {'X', '\0'};
@@ -56,20 +59,29 @@ TEST(ResultsListing, EveryBlockInFormLineOrder) {
       {180, "tax_method_marks 0 -"},
       {184, "additional_tax_marks 0 -"},
       {185, "additional_tax_marks 1 X"},
-      {186, "eic_lines 0 0.00"},
-      {199, "eic_lines 13 1324.00"},
-      {200, "eic_outcome 0 0"},
-      {201, "eic_child_count 0 0"},
-      {203, "eic_children 1 8"},
-      {204, "eic_young_child_mark 0 X"},
-      {205, "amt_lines 0 0.00"},
-      {232, "amt_lines 27 12534.32"},
-      {238, "amt_lines 33 0.00"},
-      {239, "none"},
+      {186, "social_security_lines 0 0.00"},
+      {197, "ira_lines 0 0.00"},
+      {213, "schedule_se_lines 0 0.00"},
+      {238, "schedule_se_lines 25 4238.87"},  // the spouse's line 15
+      {239, "worksheet_amounts 0 0.00"},
+      {246, "entered_marks 0 -"},
+      {250, "entered_marks 4 X"},
+      {253, "worksheet_marks 0 -"},
+      {256, "gift_carryover 0 5000.00"},
+      {257, "eic_lines 0 0.00"},
+      {270, "eic_lines 13 1324.00"},
+      {271, "eic_outcome 0 0"},
+      {272, "eic_child_count 0 0"},
+      {274, "eic_children 1 8"},
+      {275, "eic_young_child_mark 0 X"},
+      {276, "amt_lines 0 0.00"},
+      {303, "amt_lines 27 12534.32"},
+      {309, "amt_lines 33 0.00"},
+      {310, "none"},
       {-1, "none"},
   };
   for (const auto& c : cases) EXPECT_EQ(entry_line(r, c.n), c.line) << c.n;
-  EXPECT_EQ(kResultEntries, 239);
+  EXPECT_EQ(kResultEntries, 310);
 }
 
 TEST(ResultsListing, TextsAsTheyStand) {

@@ -160,7 +160,7 @@ ComputationResults schedule_d(int16_t status, double taxable, double line35, std
 TEST(CapitalGainsRateTax, TwentyEightPercentOnNetCapitalGain) {
   ComputationResults r = schedule_d(1, 60000, 0, {{33, 10000}, {34, 10000}});
   r.tax_lines[tax_line::tax_addition] = 7;
-  set_mark(r.tax_method_marks[tax_method::entered], true);
+  set_mark(r.tax_method_marks[tax_method::tax_table], true);
   ASSERT_EQ(capital_gains_rate_tax(r), 1);
   const double regular = regular_tax(r, 50000);
   expect_schedule_d(r, {{33, 10000}, {34, 10000}, {36, 60000}, {37, 10000}, {38, 50000}, {39, 21450},

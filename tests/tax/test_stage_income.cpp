@@ -132,21 +132,23 @@ TEST(IncomeStage, DividendsAndScheduleB) {
 }
 
 TEST(IncomeStage, OtherIncomeFieldsToTheirLines) {
-  // Other page field 1 + i to income line entry kLine[i].
+  // Other page field 1 + i to income line entry kLine[i]. 400.00 of
+  // business or farm income is 369.40 of net earnings, too little for
+  // self-employment tax; 400.00 of benefits makes none taxable.
   constexpr int kLine[] = {4, 5, 6, 9, 14, 15, 16, 19, 10, 12, 17, 11, 13, 18};
   for (int i = 0; i < 14; ++i) {
     Return r;
     r.single_self();
-    r.set(kIncome, 3, 0, 1, 1 + i, "700.00");
+    r.set(kIncome, 3, 0, 1, 1 + i, "400.00");
     r.run_to(1);
     for (int e = 0; e < kIncomeLines; ++e) {
-      const double expected = e == kLine[i] ? 700 : 0;
+      const double expected = e == kLine[i] ? 400 : 0;
       if (e == income_line::total_income || e == income_line::adjusted_gross_income) continue;
       EXPECT_EQ(r.results->income_lines[e], expected) << "field " << 1 + i << " entry " << e;
     }
     // The gross amounts of lines 16a, 17a and 21a are not income.
     const bool gross = kLine[i] == 10 || kLine[i] == 12 || kLine[i] == 17;
-    EXPECT_EQ(r.results->income_lines[income_line::total_income], gross ? 0 : 700) << "field " << 1 + i;
+    EXPECT_EQ(r.results->income_lines[income_line::total_income], gross ? 0 : 400) << "field " << 1 + i;
   }
 }
 

@@ -31,7 +31,9 @@ TEST(ItemizedStage, EveryAmountToItsLine) {
     r.set(kDeductions, c.page, 0, 3, c.field, "23.00");  // every copy counts
     r.run_to(3);
     EXPECT_DOUBLE_EQ(r.results->schedule_a_lines[c.entry], 123) << "page " << c.page << " field " << c.field;
-    EXPECT_DOUBLE_EQ(r.results->itemized_deductions, 123) << "page " << c.page << " field " << c.field;
+    // Gifts are limited to half of an AGI of 0.
+    const bool gift = c.entry >= 13 && c.entry <= 15;
+    EXPECT_DOUBLE_EQ(r.results->itemized_deductions, gift ? 0 : 123) << "page " << c.page << " field " << c.field;
   }
 }
 

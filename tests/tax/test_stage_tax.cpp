@@ -99,12 +99,11 @@ TEST(TaxStage, EnteredTaxAndTheCapitalGainsRate) {
   expect_marks(*r.results, {"", "", "", "X"}, "entered");
 
   // Single, taxable income 60000 with a net long-term gain of 10000: the
-  // maximum rate replaces even the entered tax.
+  // maximum rate gives regular_tax(50000) + 0.28 × 10000 ...
   Return g = single_with_wages("55,900.00");
   g.set(kGains, 2, 0, 0, 0, "Land");
   g.set(kGains, 2, 0, 0, 3, "12,000.00");
   g.set(kGains, 2, 0, 0, 6, "2,000.00");
-  g.set(kAdjustments, 0, 0, 0, 0, "5,000.00");
   g.set(kAdjustments, 0, 0, 0, 1, "10.00");
   g.run_to(4);
   ASSERT_DOUBLE_EQ(g.results->tax_lines[tax_line::taxable_income], 60000);
@@ -112,6 +111,25 @@ TEST(TaxStage, EnteredTaxAndTheCapitalGainsRate) {
   EXPECT_DOUBLE_EQ(g.results->schedule_d_lines[44], regular + 2800);
   EXPECT_DOUBLE_EQ(g.results->tax_lines[tax_line::tax], regular + 2800 + 10);
   expect_marks(*g.results, {"", "", "X", ""}, "schedule D");
+
+  // ... but a tax the user entered stands, with box d alone.
+  g.set(kAdjustments, 0, 0, 0, 0, "5,000.00");
+  g.run_to(4);
+  EXPECT_DOUBLE_EQ(g.results->schedule_d_lines[44], 0);
+  EXPECT_DOUBLE_EQ(g.results->tax_lines[tax_line::tax], 5000 + 10);
+  expect_marks(*g.results, {"", "", "", "X"}, "entered over schedule D");
+}
+
+// Wages 50,000 and a long-term gain of 20,000, a tax of 30,000 entered:
+// the old computation put the maximum-rate tax 15,167 on line 38 with box c.
+TEST(TaxStage, EnteredTaxStandsOverTheMaximumRate) {
+  Return r = single_with_wages("50,000.00");
+  r.set(kGains, 2, 0, 0, 0, "Shares");
+  r.set(kGains, 2, 0, 0, 3, "20,000.00");
+  r.set(kAdjustments, 0, 0, 0, 0, "30,000.00");
+  r.run_to(4);
+  EXPECT_DOUBLE_EQ(r.results->tax_lines[tax_line::tax], 30000);
+  expect_marks(*r.results, {"", "", "", "X"}, "entered");
 }
 
 TEST(TaxStage, AdditionalTaxesCreditsAndOtherTaxes) {
