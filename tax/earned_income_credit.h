@@ -9,14 +9,14 @@
 namespace fiscora::tax {
 
 // Where a line 6c child's Schedule EIC entries are (Personal Information
-// section): on page 2 (rows 1 to 4) and page 3 (rows 5 to 8), per row the
-// year of birth and one letter, "S" a full-time student, "D" permanently
-// and totally disabled. `row` is 0..3 within the page.
+// section): on page 2 (rows 1 to 4) and page 3 (rows 5 to 8), per row one
+// letter, "S" a full-time student, "D" permanently and totally disabled,
+// and the year of birth. `row` is 0..3 within the page.
 inline constexpr int kChildrenFirstPage = 2;
 inline constexpr int kChildrenLastPage = 3;
 inline constexpr int kChildRowsPerPage = 4;
-constexpr int child_year_field(int page, int row) { return (page == kChildrenFirstPage ? 22 : 20) + 2 * row; }
-constexpr int child_status_field(int page, int row) { return child_year_field(page, row) + 1; }
+constexpr int child_status_field(int page, int row) { return (page == kChildrenFirstPage ? 22 : 20) + 2 * row; }
+constexpr int child_year_field(int page, int row) { return child_status_field(page, row) + 1; }
 // The first of a row's five line 6c fields (name, under age 1, number,
 // relationship, months).
 constexpr int child_first_field(int page, int row) { return (page == kChildrenFirstPage ? 2 : 0) + 5 * row; }
