@@ -63,8 +63,8 @@ void report_output_failure(std::FILE* err, int error) {
 
 void usage(std::FILE* to) {
   std::fputs(
-      "usage: fiscora-forms [--form 1040|A|B|D] FILE.dat...   print the forms of saved returns\n"
-      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D] FILE.dat...\n"
+      "usage: fiscora-forms [--form 1040|A|B|D|W|SE] FILE.dat...   print the forms of saved returns\n"
+      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D|W|SE] FILE.dat...\n"
       "                                                       the same pages as one PDF (\"-\": standard output)\n"
       "       fiscora-forms --values FILE.dat...              list the computed results\n"
       "       fiscora-forms --help | --version\n",
@@ -77,6 +77,8 @@ int form_index(std::string_view name) {
   if (name == "A" || name == "a") return 1;
   if (name == "B" || name == "b") return 2;
   if (name == "D" || name == "d") return 3;
+  if (name == "W" || name == "w") return forms::kWorksheetsForm;
+  if (name == "SE" || name == "se") return forms::kScheduleSEForm;
   return -1;
 }
 
@@ -90,6 +92,8 @@ bool print_forms(const char* file, int only_form, const FormPackage& package, co
   bool pdf_named = false;
   for (int form = 0; form < forms::kForms; ++form) {
     if (only_form >= 0 && form != only_form) continue;
+    // A form the return does not need is not printed.
+    if (!forms::form_needed(form, results)) continue;
     text.clear();
     std::string_view template_text;
     if (!package.file(forms::kFormTable[static_cast<size_t>(form)].template_file, template_text) ||
@@ -474,7 +478,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     } else if (arg == "--form") {
       only_form = i + 1 < argc ? form_index(argv[i + 1]) : -1;
       if (only_form < 0) {
-        std::fprintf(err, "fiscora-forms: --form takes 1040, A, B or D\n");
+        std::fprintf(err, "fiscora-forms: --form takes 1040, A, B, D, W or SE\n");
         usage(err);
         return 2;
       }

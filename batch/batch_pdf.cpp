@@ -95,7 +95,7 @@ bool PdfFile::open(std::string& error) {
 
 void PdfFile::add_printout(int form_index, std::string_view cp437, std::string_view name_cp437) {
   if (writer_ == nullptr) return;
-  if (form_index >= 0 && form_index < 4) forms_[form_index] = true;
+  if (form_index >= 0 && form_index < forms::kForms) forms_[form_index] = true;
   std::string name = platform::printer_text(name_cp437);
   if (!name.empty() && std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(std::move(name));
   const std::string text = platform::printer_text(cp437);
@@ -108,7 +108,7 @@ bool PdfFile::commit(std::string& error) {
     return false;
   }
   platform::PdfDocumentInfo info;
-  for (int form = 0; form < 4; ++form) {
+  for (int form = 0; form < forms::kForms; ++form) {
     if (!forms_[form]) continue;
     if (!info.title.empty()) info.title += ", ";
     info.title += forms::form_title(form);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/form_table.h"
 #include "platform/pdf/text_pdf.h"
 
 namespace fiscora::batch {
@@ -43,7 +44,7 @@ class PdfFile {
   bool write_failed_ = false;
   int write_errno_ = 0;  // why the first failed write failed
   std::unique_ptr<platform::TextPdfWriter> writer_;
-  bool forms_[4]{};
+  bool forms_[forms::kForms]{};
   std::vector<std::string> names_;
 };
 

@@ -13,7 +13,7 @@ namespace fiscora::entry {
 
 inline constexpr int kTabGroups = 6;
 inline constexpr int kFormsTabGroup = 5;
-inline constexpr int kMaxTabs = 7;
+inline constexpr int kMaxTabs = 9;
 // The tab page of the last tab, " Main ".
 inline constexpr int16_t kMainTabPage = 99;
 
@@ -58,12 +58,14 @@ inline constexpr std::array<TabGroup, kTabGroups> kTabTable{{
        {" Other ", 2, 24, 1},
        {" Payments ", 3, 31, 1},
        {" Main ", 99, 41, 1}}}},
-    {5,
+    {7,
      {{{" F1040 ", 0, 2, 1},
        {" SchedA ", 0, 9, 6},
        {" SchedB ", 0, 17, 6},
        {" SchedD ", 0, 25, 6},
-       {" Main ", 99, 33, 1}}}},
+       {" Worksheets ", 0, 33, 1},
+       {" SchedSE ", 0, 45, 1},
+       {" Main ", 99, 54, 1}}}},
 }};
 
 // Length of a label (the tables hold short literals).

@@ -28,6 +28,8 @@ constexpr std::array<AmountPlacement, tax::kScheduleALines> kAmounts{{
 }};
 
 constexpr int kNameLine = 5;
+// Gifts over the limit of line 16, carried to the next year.
+constexpr int kGiftCarryoverLine = 45;
 // Payees of home mortgage interest not reported on Form 1098.
 constexpr int kPayeeEntry = 9;
 constexpr int kPayeePage = 5;
@@ -54,21 +56,9 @@ constexpr int kTitleCol = 2;
 constexpr int kDescriptionCol = 7;
 constexpr int kItemAmountLastCol = 39;
 constexpr int kTotalCol = 57;
-// A sheet line is one character shorter than a line read from a template.
-constexpr int kSheetLineChars = 78;
+constexpr int kSheetLineChars = kAppendedLineChars;
 // Every sheet ends with the line of "=" and the new end mark.
 constexpr int kClosingLines = 2;
-
-// A new blank sheet line behind the last one; false when the slots are full.
-bool append_line(TemplateBuffer& buffer) {
-  if (buffer.line_count >= kTemplateSlots) return false;
-  auto& slot = buffer.slots[static_cast<size_t>(buffer.line_count)];
-  slot.fill(' ');
-  slot[kSheetLineChars] = '\0';
-  slot[kSheetLineChars + 1] = '\0';
-  ++buffer.line_count;
-  return true;
-}
 
 void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax::ComputationResults& results,
                    TemplateBuffer& buffer, HighlightTable& highlights) {
@@ -89,7 +79,7 @@ void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax
         if (text.empty()) continue;
         if (row_line < 0) {
           // Rows that would leave no room for the sheet's closing lines are dropped.
-          if (buffer.line_count + kClosingLines >= kTemplateSlots || !append_line(buffer)) continue;
+          if (buffer.line_count + kClosingLines >= kTemplateSlots || !buffer.append_line()) continue;
           row_line = buffer.line_count - 1;
         }
         if (m == 0) {
@@ -107,11 +97,11 @@ void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax
   std::snprintf(total.data(), total.size(), "Total%14s", amount_text(results.schedule_a_lines[sheet.entry], amount));
   put_text(buffer, buffer.line_count - 1, kTotalCol, total.data());
 
-  append_line(buffer);
+  buffer.append_line();
   std::array<char, kSheetLineChars - 1> rule{};
   rule.fill('=');
   put_text(buffer, buffer.line_count - 1, 1, std::string_view(rule.data(), rule.size()));
-  append_line(buffer);
+  buffer.append_line();
   auto& end_mark = buffer.slots[static_cast<size_t>(buffer.line_count - 1)];
   end_mark[0] = kMarkerChar;
   end_mark[1] = kMarkerChar;
@@ -127,6 +117,11 @@ int fill_schedule_a(const store::FieldStore& store, const tax::ComputationResult
   for (size_t i = 0; i < kAmounts.size(); ++i) {
     put_amount(buffer, kAmounts[i].line, kAmounts[i].edge, lines[i]);
     highlights.add(kAmounts[i].line, kAmounts[i].edge - 12, 14);
+  }
+
+  if (results.gift_carryover > 0) {
+    put_amount(buffer, kGiftCarryoverLine, I, results.gift_carryover);
+    highlights.add(kGiftCarryoverLine, I - 12, 14);
   }
 
   put_schedule_name_line(buffer, kNameLine, store, results);

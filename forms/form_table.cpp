@@ -6,15 +6,26 @@
 #include "forms/fill_schedule_a.h"
 #include "forms/fill_schedule_b.h"
 #include "forms/fill_schedule_d.h"
+#include "forms/fill_schedule_se.h"
+#include "forms/fill_worksheets.h"
+#include "forms/worksheet_sections.h"
 
 namespace fiscora::forms {
 
 const std::array<FormEntry, kForms> kFormTable{{
-    {"F104092.TMP", fill_1040, 0},
-    {"SCHEDA92.TMP", fill_schedule_a, 0},
-    {"SCHEDB92.TMP", fill_schedule_b, 4},
-    {"SCHEDD92.TMP", fill_schedule_d, 0},
+    {"F104092.TMP", fill_1040, 0, nullptr},
+    {"SCHEDA92.TMP", fill_schedule_a, 0, nullptr},
+    {"SCHEDB92.TMP", fill_schedule_b, 4, nullptr},
+    {"SCHEDD92.TMP", fill_schedule_d, 0, nullptr},
+    {"WORKSH92.TMP", fill_worksheets, 0, any_worksheet_used},
+    {"SCHDSE92.TMP", fill_schedule_se, 0, schedule_se_needed},
 }};
+
+bool form_needed(int form_index, const tax::ComputationResults& results) {
+  if (form_index < 0 || form_index >= kForms) return false;
+  const Needed needed = kFormTable[static_cast<size_t>(form_index)].needed;
+  return needed == nullptr || needed(results);
+}
 
 int heading_start(int form_index) {
   if (form_index < 0 || form_index >= kForms) return 0;

@@ -1,6 +1,7 @@
-// The four return forms in their order: Form 1040, Schedules A, B and D,
-// each with its template file, its fill-in and the template lines that
-// head every printed page. Form index 4 stands for leaving the forms.
+// The return forms in their order: Form 1040, Schedules A, B and D, the
+// Worksheets form and Schedule SE, each with its template file, its
+// fill-in, the template lines that head every printed page and whether
+// the return needs it. Form index kForms stands for leaving the forms.
 #pragma once
 
 #include <array>
@@ -14,16 +15,21 @@
 
 namespace fiscora::forms {
 
-inline constexpr int kForms = 4;
+inline constexpr int kForms = 6;
 inline constexpr int kLastForm = kForms - 1;
-inline constexpr int kLeaveForms = 4;
+inline constexpr int kLeaveForms = kForms;
+// Form indices of the forms after the four schedules.
+inline constexpr int kWorksheetsForm = 4;
+inline constexpr int kScheduleSEForm = 5;
 
 using FillIn = int (*)(const store::FieldStore&, const tax::ComputationResults&, TemplateBuffer&, HighlightTable&);
+using Needed = bool (*)(const tax::ComputationResults&);
 
 struct FormEntry {
   const char* template_file;
   FillIn fill_in;
   int16_t heading_start;  // the first of the four heading lines
+  Needed needed;          // nullptr: every return has the form
 };
 
 extern const std::array<FormEntry, kForms> kFormTable;
@@ -36,6 +42,9 @@ struct FilledForm {
 
 // The heading start of a form: 4 for Schedule B, else 0.
 int heading_start(int form_index);
+
+// Whether the return needs form `form_index` (false for no such form).
+bool form_needed(int form_index, const tax::ComputationResults& results);
 
 // Reads the template of form `form_index` from `template_dir` and fills it
 // in. Returns 0; -1 when there is no such form or its template cannot be

@@ -247,14 +247,33 @@ class Viewer {
     return true;
   }
 
-  // Escape and the right button: the next form; Schedule D stays.
+  // Escape and the right button: the next form the return needs; the last
+  // one stays.
   Next next_form() {
-    if (form_index_ < kLastForm) {
+    for (int next = form_index_ + 1; next <= kLastForm; ++next) {
+      if (!form_needed(next, results_)) continue;
       screen::pointer_hide(tk_);
-      ++form_index_;
+      form_index_ = next;
       return Next::kLoading;
     }
     return Next::kDrawing;
+  }
+
+  // A tab chosen: its form, " Main ", or for a form the return does not
+  // need a message and the form shown stays.
+  Next choose_form(int j) {
+    if (j < kForms && !form_needed(j, results_)) {
+      std::array<char, 80> message{};
+      std::snprintf(message.data(), message.size(), " *** This return needs no %s *** ", form_title(j));
+      screen::set_standard_window(tk_);
+      screen::clear_line(tk_, screen::kMessageRow, kMessageLineWidth);
+      screen::message_line(tk_, screen::kMessageRow, message.data());
+      form_window();
+      return Next::kDrawing;
+    }
+    screen::pointer_hide(tk_);
+    form_index_ = j;
+    return Next::kLoading;
   }
 
   // One pass of the waiting loop: at most one key and one mouse state. A
@@ -278,10 +297,7 @@ class Viewer {
         break;
       case screen::kMenuKey: {
         const int chosen = menu_mode();
-        if (chosen >= 0) {
-          form_index_ = chosen;
-          return Next::kLoading;
-        }
+        if (chosen >= 0) return choose_form(chosen);
         form_window();
         return Next::kDrawing;
       }
@@ -302,11 +318,7 @@ class Viewer {
     if (mouse_.buttons == 1) {
       if (mouse_.row == 1) {
         const int j = entry::tab_at_column(entry::kFormsTabGroup, mouse_.col);
-        if (j >= 0) {
-          screen::pointer_hide(tk_);
-          form_index_ = j;
-          return Next::kLoading;
-        }
+        if (j >= 0) return choose_form(j);
       } else if (mouse_.col == kScrollColumn) {
         if (mouse_.row == kUpArrowRow) {
           line_up();

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "forms/form_table.h"
+
 namespace fiscora::forms {
 
 namespace {
@@ -16,7 +18,8 @@ struct NamePart {
 // Form 1040: first name, initial and last name of the label.
 constexpr std::array<NamePart, 3> k1040Name{{{6, 3, 23}, {6, 25, 26}, {6, 38, 58}}};
 // The schedules: the name line from column 2 up to the number at column 64.
-constexpr std::array<NamePart, 4> kScheduleName{{{0, 0, 0}, {5, 2, 64}, {2, 2, 64}, {5, 2, 64}}};
+constexpr std::array<NamePart, kForms> kScheduleName{
+    {{0, 0, 0}, {5, 2, 64}, {2, 2, 64}, {5, 2, 64}, {5, 2, 64}, {5, 2, 64}}};
 
 void append_words(const TemplateBuffer& lines, const NamePart& part, std::string& out) {
   bool blank = true;  // a blank is owed before the next word
@@ -36,7 +39,8 @@ void append_words(const TemplateBuffer& lines, const NamePart& part, std::string
 }  // namespace
 
 const char* form_title(int form_index) {
-  static constexpr std::array<const char*, 4> kTitles{"Form 1040", "Schedule A", "Schedule B", "Schedule D"};
+  static constexpr std::array<const char*, kForms> kTitles{"Form 1040",  "Schedule A", "Schedule B",
+                                                          "Schedule D", "Worksheets", "Schedule SE"};
   return form_index >= 0 && form_index < static_cast<int>(kTitles.size()) ? kTitles[static_cast<size_t>(form_index)]
                                                                           : "";
 }

@@ -19,6 +19,16 @@ std::string_view TemplateBuffer::line(int l) const {
   return {slot.data(), strnlen(slot.data(), kSlotBytes)};
 }
 
+bool TemplateBuffer::append_line() {
+  if (line_count >= kTemplateSlots) return false;
+  auto& slot = slots[static_cast<size_t>(line_count)];
+  slot.fill(' ');
+  slot[kAppendedLineChars] = '\0';
+  slot[kAppendedLineChars + 1] = '\0';
+  ++line_count;
+  return true;
+}
+
 char TemplateBuffer::at(int l, int col) const {
   const std::string_view text = line(l);
   if (col < 0 || col >= static_cast<int>(text.size())) return '\0';

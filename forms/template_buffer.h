@@ -34,7 +34,13 @@ struct TemplateBuffer {
   char at(int line, int col) const;
   bool is_page_mark(int line) const { return at(line, 0) == kMarkerChar; }
   bool is_end_mark(int line) const { return is_page_mark(line) && at(line, 1) == kMarkerChar; }
+  // A new blank line of kAppendedLineChars behind the last one, for what a
+  // fill-in adds behind the template; false when the slots are full.
+  bool append_line();
 };
+
+// An appended line is one character shorter than a line read from a template.
+inline constexpr int kAppendedLineChars = 78;
 
 // Reads a template from the text of a file. Returns the line count.
 int load_template_text(std::string_view text, TemplateBuffer& buffer);

@@ -18,10 +18,10 @@ inline constexpr const char* kPrintLog = "print.log";
 // Section definition files, by section number.
 inline constexpr const char* kSectionFiles[5] = {"pform.tmp", "iform.tmp", "cform.tmp", "dform.tmp", "tform.tmp"};
 
-// The nine files the form package delivers: the section definition files
-// and the four return form templates, exactly so named.
-inline constexpr const char* kDeliveredFiles[] = {"pform.tmp",   "iform.tmp",    "cform.tmp",    "dform.tmp",
-                                                  "tform.tmp",   "F104092.TMP",  "SCHEDA92.TMP", "SCHEDB92.TMP",
-                                                  "SCHEDD92.TMP"};
+// The files the form package delivers: the section definition files and
+// the return form templates, exactly so named.
+inline constexpr const char* kDeliveredFiles[] = {"pform.tmp",    "iform.tmp",    "cform.tmp",    "dform.tmp",
+                                                  "tform.tmp",    "F104092.TMP",  "SCHEDA92.TMP", "SCHEDB92.TMP",
+                                                  "SCHEDD92.TMP", "WORKSH92.TMP", "SCHDSE92.TMP"};
 
 }  // namespace fiscora::app

@@ -36,6 +36,11 @@ double taxable_benefits(const ComputationResults& results, double adjustments, d
   namespace ss = social_security_line;
   double w[kSocialSecurityLines] = {};
   w[ss::benefits] = results.social_security_lines[ss::benefits];
+  if (!(w[ss::benefits] > 0)) {
+    // No benefits: nothing is taxable and the worksheet stays blank.
+    if (lines != nullptr) std::copy(std::begin(w), std::end(w), lines);
+    return 0.0;
+  }
   w[ss::half_benefits] = cents_of(kBenefitsShare, w[ss::benefits]);
   w[ss::other_income] = income_without_benefits(results);
   w[ss::tax_exempt_interest] = results.income_lines[income_line::tax_exempt_interest];
@@ -47,7 +52,7 @@ double taxable_benefits(const ComputationResults& results, double adjustments, d
                                                                 : kSocialSecurityBase[status];
   w[ss::excess] = std::max(w[ss::income_less_adjustments] - w[ss::base], 0.0);
   w[ss::half_excess] = cents_of(kBenefitsShare, w[ss::excess]);
-  w[ss::taxable] = w[ss::benefits] > 0 ? std::min(w[ss::half_benefits], w[ss::half_excess]) : 0.0;
+  w[ss::taxable] = std::min(w[ss::half_benefits], w[ss::half_excess]);
   if (lines != nullptr) std::copy(std::begin(w), std::end(w), lines);
   return w[ss::taxable];
 }

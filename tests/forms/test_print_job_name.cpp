@@ -23,8 +23,10 @@ TEST(NameOnForm, AsTheFillInsWriteIt) {
   ret.personal(0, 2, "PUBLIC   JR");  // blanks inside a part become one
   ret.compute();
   const std::string dir = std::string(FISCORA_SOURCE_DIR) + "/data";
-  const char* expected[] = {"JOHN Q PUBLIC JR", "J. PUBLIC JR & M. PUBLIC", "J. PUBLIC JR & M. PUBLIC",
-                            "J. PUBLIC JR & M. PUBLIC"};
+  // Schedule SE names only a person with self-employment tax: none here.
+  const char* expected[] = {"JOHN Q PUBLIC JR",         "J. PUBLIC JR & M. PUBLIC", "J. PUBLIC JR & M. PUBLIC",
+                            "J. PUBLIC JR & M. PUBLIC", "J. PUBLIC JR & M. PUBLIC", ""};
+  static_assert(std::size(expected) == kForms);
   for (int form = 0; form < kForms; ++form) {
     FilledForm filled;
     ASSERT_EQ(load_form(form, dir.c_str(), *ret.store, ret.results, filled), 0);
@@ -34,9 +36,10 @@ TEST(NameOnForm, AsTheFillInsWriteIt) {
   FilledForm blank;
   testing::blank_template(30, blank.lines);
   EXPECT_EQ(name_on_form(0, blank.lines), "");
-  EXPECT_EQ(name_on_form(7, blank.lines), "");
+  EXPECT_EQ(name_on_form(kForms + 1, blank.lines), "");
   EXPECT_STREQ(form_title(3), "Schedule D");
-  EXPECT_STREQ(form_title(4), "");
+  EXPECT_STREQ(form_title(5), "Schedule SE");
+  EXPECT_STREQ(form_title(kForms), "");
 }
 
 TEST(FormViewerPrintJob, NamedByFormAndTaxpayerAndItsFileShownUntilAKey) {

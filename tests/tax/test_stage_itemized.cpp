@@ -125,3 +125,64 @@ TEST(ItemizedStage, ExemptDeductionsEscapeTheLimitation) {
 
 }  // namespace
 }  // namespace fiscora::tax
+
+namespace fiscora::tax {
+namespace {
+
+// A negative AGI (a business loss of 100) with nothing spent: the floors
+// are taken of an AGI of 0, so nothing is deducted. Before, the floors
+// were −7.50 and −2.00 and lines 4 and 24 deducted 7.50 and 2.00.
+TEST(ItemizedStage, FloorsOfANegativeIncomeAreZero) {
+  using testing::Return;
+  Return r;
+  r.status(1);
+  r.set(1, 3, 0, 0, 3, "(100.00)");
+  r.run_to(3);
+  const auto& a = r.results->schedule_a_lines;
+  EXPECT_DOUBLE_EQ(a[1], -100);
+  EXPECT_DOUBLE_EQ(a[2], 0);
+  EXPECT_DOUBLE_EQ(a[3], 0);
+  EXPECT_DOUBLE_EQ(a[23], 0);
+  EXPECT_DOUBLE_EQ(a[24], 0);
+  EXPECT_DOUBLE_EQ(r.results->itemized_deductions, 0);
+}
+
+// The floor rounded where it is computed, so that the printed lines add
+// up: .075 × 25259 = 1894.425 → 1894.43; 29611.37 − 1894.43 = 27716.94.
+// Before, line 3 printed 1,894.42 beside a line 4 of 27,716.94.
+TEST(ItemizedStage, TheMedicalFloorToTheCentSoTheLinesAddUp) {
+  using testing::Return;
+  Return r;
+  r.status(1);
+  r.set(1, 0, 0, 0, 3, "25,259.00");
+  r.set(3, 0, 0, 0, 16, "29,611.37");
+  r.run_to(3);
+  const auto& a = r.results->schedule_a_lines;
+  EXPECT_DOUBLE_EQ(a[2], 1894.43);
+  EXPECT_DOUBLE_EQ(a[3], 27716.94);
+}
+
+// Gifts 15000 on an AGI of 20000: line 16 is 10000 and 5000 carries over;
+// taxable income 20000 − 10000 − 2300 = 7700 (it was 2700 with all of the
+// gifts deducted).
+TEST(ItemizedStage, GiftsAtMostHalfOfIncomeAndTheRestCarriedOver) {
+  using testing::Return;
+  Return r;
+  r.single_self();
+  r.set(1, 0, 0, 0, 3, "20,000.00");
+  r.set(3, 6, 0, 0, 16, "15,000.00");
+  r.run_to(4);
+  EXPECT_DOUBLE_EQ(r.results->schedule_a_lines[16], 10000);
+  EXPECT_DOUBLE_EQ(r.results->gift_carryover, 5000);
+  EXPECT_DOUBLE_EQ(r.results->tax_lines[tax_line::taxable_income], 7700);
+
+  // Under the limit nothing carries over; line 15's carryover from 1991 counts in it.
+  r.set(3, 6, 0, 0, 16, "6,000.00");
+  r.set(3, 7, 0, 0, 12, "3,999.99");
+  r.run_to(4);
+  EXPECT_DOUBLE_EQ(r.results->schedule_a_lines[16], 9999.99);
+  EXPECT_DOUBLE_EQ(r.results->gift_carryover, 0);
+}
+
+}  // namespace
+}  // namespace fiscora::tax
