@@ -63,8 +63,9 @@ void report_output_failure(std::FILE* err, int error) {
 
 void usage(std::FILE* to) {
   std::fputs(
-      "usage: fiscora-forms [--form 1040|A|B|D|W|SE] FILE.dat...   print the forms of saved returns\n"
-      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D|W|SE] FILE.dat...\n"
+      "usage: fiscora-forms [--form 1040|A|B|D|W|SE|EIC|6251] FILE.dat...\n"
+      "                                                       print the forms of saved returns\n"
+      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D|W|SE|EIC|6251] FILE.dat...\n"
       "                                                       the same pages as one PDF (\"-\": standard output)\n"
       "       fiscora-forms --values FILE.dat...              list the computed results\n"
       "       fiscora-forms --help | --version\n",
@@ -79,6 +80,8 @@ int form_index(std::string_view name) {
   if (name == "D" || name == "d") return 3;
   if (name == "W" || name == "w") return forms::kWorksheetsForm;
   if (name == "SE" || name == "se") return forms::kScheduleSEForm;
+  if (name == "EIC" || name == "eic") return forms::kScheduleEICForm;
+  if (name == "6251") return forms::kForm6251Form;
   return -1;
 }
 
@@ -478,7 +481,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     } else if (arg == "--form") {
       only_form = i + 1 < argc ? form_index(argv[i + 1]) : -1;
       if (only_form < 0) {
-        std::fprintf(err, "fiscora-forms: --form takes 1040, A, B, D, W or SE\n");
+        std::fprintf(err, "fiscora-forms: --form takes 1040, A, B, D, W, SE, EIC or 6251\n");
         usage(err);
         return 2;
       }

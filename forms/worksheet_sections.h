@@ -19,7 +19,7 @@ struct WorksheetSection {
   void (*write)(const store::FieldStore& store, const tax::ComputationResults& results, WorksheetWriter& out);
 };
 
-inline constexpr int kWorksheetSectionCount = 3;
+inline constexpr int kWorksheetSectionCount = 5;
 extern const std::array<WorksheetSection, kWorksheetSectionCount> kWorksheetSections;
 
 // Whether the return used any worksheet (the Worksheets form is needed).
@@ -36,6 +36,15 @@ void write_ira_worksheet(const store::FieldStore& store, const tax::ComputationR
 bool self_employment_worksheet_used(const tax::ComputationResults& results);
 void write_self_employment_worksheet(const store::FieldStore& store, const tax::ComputationResults& results,
                                      WorksheetWriter& out);
+
+// The earned income credit (Schedule EIC, line 56).
+bool earned_income_credit_worksheet_used(const tax::ComputationResults& results);
+void write_earned_income_credit_worksheet(const store::FieldStore& store, const tax::ComputationResults& results,
+                                          WorksheetWriter& out);
+// The alternative minimum tax (Form 6251, line 48).
+bool minimum_tax_worksheet_used(const tax::ComputationResults& results);
+void write_minimum_tax_worksheet(const store::FieldStore& store, const tax::ComputationResults& results,
+                                 WorksheetWriter& out);
 
 // For a worksheet's line whose own entry stands: `out.entered` with the
 // line's amount as the return has it and what the worksheet gives.

@@ -81,10 +81,10 @@ struct FormViewer : ::testing::Test {
     tax::compute_section(0, *ret.store, ret.results);
     templates({230, 100, 80, 305});
   }
-  // The four schedules' templates of `lines` lines; the Worksheets form and
-  // Schedule SE get 40.
+  // The four schedules' templates of `lines` lines; the Worksheets form,
+  // Schedules SE and EIC and Form 6251 get 40.
   void templates(std::array<int, 4> lines) {
-    const char* tags[] = {"F1040", "SCHA", "SCHB", "SCHD", "WKS", "SCHSE"};
+    const char* tags[] = {"F1040", "SCHA", "SCHB", "SCHD", "WKS", "SCHSE", "SCHEIC", "F6251"};
     static_assert(std::size(tags) == kForms);
     for (int f = 0; f < kForms; ++f) {
       const int count = f < 4 ? lines[static_cast<size_t>(f)] : 40;
@@ -164,8 +164,8 @@ TEST_F(FormViewer, EntryCheckSendsTheUserToPersonalInformation) {
 TEST_F(FormViewer, OpensForm1040WithTabBarScrollBarAndHighlights) {
   run();
   EXPECT_TRUE(exhausted);
-  EXPECT_EQ(con.text_at(1, 14, 7), " F1040 ");  // margin 11, start 2, from screen column 2
-  EXPECT_EQ(con.text_at(1, 66, 6), " Main ");
+  EXPECT_EQ(con.text_at(1, 8, 7), " F1040 ");  // margin 5, start 2, from screen column 2
+  EXPECT_EQ(con.text_at(1, 71, 6), " Main ");
   // The first form of the run shows the hint in the help line's place.
   EXPECT_EQ(con.text_at(24, (76 - 71) / 2 + 3, 71), kViewerHint);
   EXPECT_EQ(con.screen().at(2, 80).ch, 24);
@@ -261,24 +261,24 @@ TEST_F(FormViewer, EscapeAndTheRightButtonAdvanceAndStopAtScheduleD) {
 }
 
 TEST_F(FormViewer, TabClicksChooseFormsReloadAndLeave) {
-  // " SchedB " at columns 28..36 (margin 11, start 17), the current form
-  // again from the top, " Main " at 65..71.
-  con.push_mouse_cell(30, 1, 1);
-  con.push_mouse_cell(30, 1, 0);
+  // " SchedB " at columns 23..30 (margin 5, start 17), the current form
+  // again from the top, " Main " at 71..76.
+  con.push_mouse_cell(26, 1, 1);
+  con.push_mouse_cell(26, 1, 0);
   run();
   EXPECT_TRUE(shows(2, 0));
   EXPECT_TRUE(testing_colours(con, 5, 3, 76, 1, 7));  // Schedule B's name line, in full
 
   keys({kPageDown});
   con.push_mouse_cell(1, 12, 0);  // read with the key; the click comes in the next pass
-  con.push_mouse_cell(14, 1, 1);
-  con.push_mouse_cell(14, 1, 0);
+  con.push_mouse_cell(10, 1, 1);
+  con.push_mouse_cell(10, 1, 0);
   run();
   EXPECT_TRUE(shows(0, 0));
 
   exhausted = false;
-  con.push_mouse_cell(67, 1, 1);
-  con.push_mouse_cell(67, 1, 0);
+  con.push_mouse_cell(72, 1, 1);
+  con.push_mouse_cell(72, 1, 0);
   run();
   EXPECT_FALSE(exhausted);
   EXPECT_EQ(selection, 6);
@@ -296,7 +296,7 @@ TEST_F(FormViewer, MenuModeChoosesByHotLetterOrEnter) {
       {{kMenu, kRight, kEnter}, 1},
       {{kMenu, kEscape, kMenu, kEscape}, 1},  // Escape does nothing in menu mode; after it, the next form
       {{kMenu, 'm'}, -1},
-      {{kMenu, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kEnter}, -1},  // the last Right stays on Main
+      {{kMenu, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kEnter}, -1},  // the last Right stays on Main
   };
   for (const Case& c : cases) {
     selection = 5;
