@@ -11,7 +11,6 @@ bool social_security_worksheet_used(const tax::ComputationResults& results) {
 
 void write_social_security_worksheet(const store::FieldStore&, const tax::ComputationResults& results,
                                      WorksheetWriter& out) {
-  namespace ss = tax::social_security_line;
   static constexpr std::array<const char*, tax::kSocialSecurityLines> kLabels{
       "Social security benefits (Form 1040 line 21a)",
       "One-half of line 1",
@@ -32,7 +31,7 @@ void write_social_security_worksheet(const store::FieldStore&, const tax::Comput
   for (size_t i = 0; i < kLabels.size(); ++i) out.line(kNumbers[i], kLabels[i], w[i]);
   out.text("Base: 25,000; 32,000 on a joint return; 0 on a separate return when");
   out.text("you lived with your spouse at any time in 1992.");
-  out.result(w[ss::taxable], "Form 1040 line 21b");
+  out.result(results.income_lines[tax::income_line::taxable_social_security], "Form 1040 line 21b");
   note_entered(results, tax::worksheet_target::taxable_social_security,
                results.income_lines[tax::income_line::taxable_social_security], "line 21b", out);
   out.end();

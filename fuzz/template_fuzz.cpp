@@ -205,7 +205,7 @@ void check_slots(const forms::TemplateBuffer& b) {
 }
 
 // The last line each fill-in writes on; an end mark below it stays last.
-constexpr std::array<int, forms::kForms> kLastPlacementLine{204, 90, 77, 301};
+constexpr std::array<int, forms::kForms> kLastPlacementLine{204, 90, 77, 301, 22, 35};
 
 }  // namespace
 
@@ -219,7 +219,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto filled = std::make_unique<forms::TemplateBuffer>();
   static auto highlights = std::make_unique<forms::HighlightTable>();
 
-  const int form = data[0] & 3;
+  // Bits 0-1 and 5 choose the form: the four schedules, then the
+  // Worksheets form and Schedule SE.
+  int form = data[0] & 3;
+  if ((data[0] & 0x20) != 0 && form + 4 < forms::kForms) form += 4;
   Definitions* defs = &delivered;
   if ((data[0] & 4) != 0) {
     auto& shaped = wide[static_cast<size_t>((data[0] >> 3) & 3)];
@@ -243,7 +246,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(entry.fill_in(s, *results, *filled, *highlights) == 0);
   check_slots(*filled);
   check(filled->line_count >= blank->line_count);
-  if (form != 1) check(filled->line_count == blank->line_count);  // only Schedule A appends its sheets
+  // Schedule A appends its sheets, the Worksheets form its sections,
+  // Schedule SE a second person's copy.
+  if (form != 1 && form != forms::kWorksheetsForm && form != forms::kScheduleSEForm) {
+    check(filled->line_count == blank->line_count);
+  }
   const int end = count - 1;
   if (end > kLastPlacementLine[static_cast<size_t>(form)] && blank->is_end_mark(end))
     check(filled->is_end_mark(filled->line_count - 1));

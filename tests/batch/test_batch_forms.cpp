@@ -74,6 +74,34 @@ TEST_F(BatchFormsTest, OneFormAlone) {
   EXPECT_EQ(run("--values --form A full.dat"), 2);
 }
 
+// The Worksheets form and Schedule SE are printed after Schedule D, and
+// only for a return that needs them: worksheets.dat has self-employment
+// income, social security benefits and IRA contributions; single.dat none.
+TEST_F(BatchFormsTest, WorksheetsAndScheduleSEOnlyWhenTheReturnNeedsThem) {
+  const std::string all = slurp(kFixtures / "worksheets.forms");
+  ASSERT_EQ(run("worksheets.dat"), 0) << err;
+  EXPECT_EQ(out, all);
+  EXPECT_EQ(run("--values worksheets.dat"), 0) << err;
+  EXPECT_EQ(out, slurp(kFixtures / "worksheets.values"));
+  size_t total = 0;
+  for (const char* form : {"1040", "A", "B", "D", "W", "SE"}) {
+    ASSERT_EQ(run(std::string("--form ") + form + " worksheets.dat"), 0) << form << err;
+    ASSERT_FALSE(out.empty()) << form;
+    EXPECT_EQ(all.substr(total, out.size()), out) << form;
+    total += out.size();
+  }
+  EXPECT_EQ(total, all.size());
+  EXPECT_NE(out.find("Ann Lee"), std::string::npos);  // Schedule SE names its person
+  for (const char* form : {"W", "SE", "se"}) {
+    EXPECT_EQ(run(std::string("--form ") + form + " single.dat"), 0) << form;
+    EXPECT_EQ(out, "") << form;
+    EXPECT_EQ(err, "") << form;
+  }
+  ASSERT_EQ(run("single.dat"), 0);
+  EXPECT_EQ(out.find("WORKSHEETS"), std::string::npos);
+  EXPECT_EQ(out.find("SCHEDULE SE"), std::string::npos);
+}
+
 // eic.dat: head of household, a son born 1980 who lived at home all year,
 // wages 10,000; amt.dat: single, wages 300,000, state income taxes 100,000.
 TEST_F(BatchFormsTest, ScheduleEicAndForm6251OnlyWhenTheReturnNeedsThem) {

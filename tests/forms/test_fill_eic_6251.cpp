@@ -10,6 +10,7 @@
 
 #include "forms/fill_form_6251.h"
 #include "forms/fill_schedule_eic.h"
+#include "forms/form_table.h"
 #include "forms/placements.h"
 #include "tax/amount.h"
 #include "tax/earned_income_credit.h"
@@ -208,6 +209,62 @@ TEST(FillForm6251, NegativeLinesInParentheses) {
   // Line 6, the refund, and line 18, the overall limitation .03 x (300500 - 105250).
   EXPECT_EQ(testing::ending_at(buffer, 20, 76, "(500.00)"), "(500.00)");
   EXPECT_EQ(testing::ending_at(buffer, 40, 76, "(5,857.50)"), "(5,857.50)");
+}
+
+}  // namespace
+}  // namespace fiscora::forms
+
+namespace fiscora::forms {
+namespace {
+
+std::string worksheets_text(testing::Return& ret) {
+  ret.compute();
+  FilledForm form;
+  const std::string dir = std::string(FISCORA_SOURCE_DIR) + "/data";
+  EXPECT_EQ(load_form(kWorksheetsForm, dir.c_str(), *ret.store, ret.results, form), 0);
+  std::string text;
+  for (int l = 0; l < form.lines.line_count; ++l) text += std::string(form.lines.line(l)) + "\n";
+  return text;
+}
+
+// Lines 56 and 48 entered: the amounts entered stand, and the Worksheets
+// form names both where they differ from Schedule EIC and Form 6251.
+TEST(WorksheetsOfLines48And56, EnteredAmountsThatDifferAreNamed) {
+  testing::Return eic;
+  eic.single_taxpayer();
+  eic.personal(1, 0, "");
+  eic.personal(1, 3, "X");
+  eic.personal(2, tax::child_first_field(2, 0), "KIM");
+  eic.personal(2, tax::child_first_field(2, 0) + 4, "12");
+  eic.personal(2, tax::child_year_field(2, 0), "1980");
+  eic.set(kIncome, 0, 0, 0, 3, "10,000.00");
+  eic.set(kAdjustments, tax::kPremiumsPage, 0, 0, tax::kEarnedIncomeCreditField, "1,000.00");
+  std::string text = worksheets_text(eic);
+  EXPECT_TRUE(form_needed(kScheduleEICForm, eic.results));
+  EXPECT_NE(text.find("WORKSHEET: EARNED INCOME CREDIT"), std::string::npos) << text;
+  EXPECT_NE(text.find("Qualifying children: 1"), std::string::npos);
+  EXPECT_NE(text.find("Result: 1,000.00 to Form 1040 line 56"), std::string::npos);
+  EXPECT_NE(text.find("Entered on line 56: 1,000.00, which the return uses;"), std::string::npos);
+  EXPECT_NE(text.find("this worksheet gives 1,324.00."), std::string::npos);
+
+  testing::Return amt;
+  amt.single_taxpayer();
+  amt.set(kIncome, 0, 0, 0, 3, "300,000.00");
+  amt.set(kDeductions, 1, 0, 0, 16, "100,000.00");
+  amt.set(kAdjustments, 2, 0, 0, 1, "12,000.00");
+  text = worksheets_text(amt);
+  EXPECT_NE(text.find("Result: 12,000.00 to Form 1040 line 48"), std::string::npos) << text;
+  EXPECT_NE(text.find("this worksheet gives 12,534.32."), std::string::npos);
+  EXPECT_NE(text.find("Worksheets used by this return: Form 6251"), std::string::npos);
+  // Entered as the worksheet gives it: nothing to say.
+  amt.set(kAdjustments, 2, 0, 0, 1, "12,534.32");
+  EXPECT_EQ(worksheets_text(amt).find("Entered on"), std::string::npos);
+  // Entered 0: no minimum tax on the return, no Form 6251, but the
+  // worksheet still shows what it gives.
+  amt.set(kAdjustments, 2, 0, 0, 1, "0.00");
+  text = worksheets_text(amt);
+  EXPECT_FALSE(form_needed(kForm6251Form, amt.results));
+  EXPECT_NE(text.find("Entered on line 48: 0.00, which the return uses;"), std::string::npos);
 }
 
 }  // namespace

@@ -449,3 +449,33 @@ TEST_F(FormViewer, ScheduleASheetRowsAreBlueButTheirTotalWord) {
 
 }  // namespace
 }  // namespace fiscora::forms
+
+namespace fiscora::forms {
+namespace {
+
+// Business income: Schedule SE and the Worksheets form follow Schedule D.
+TEST_F(FormViewer, EscapeGoesOnToTheWorksheetsAndScheduleSEWhenTheReturnNeedsThem) {
+  ret.set(1, 3, 0, 0, 3, "30,000.00");
+  keys({kEscape, kEscape, kEscape, kEscape});
+  run();
+  EXPECT_TRUE(exhausted);
+  EXPECT_TRUE(shows(kWorksheetsForm, 0));
+  keys({kEscape, kEscape, kEscape, kEscape, kEscape, kEscape});
+  run();
+  EXPECT_TRUE(shows(kScheduleSEForm, 0));  // and stays there
+}
+
+// " SchedSE " at columns 56..65 (margin 11, start 45): without
+// self-employment tax the tab says so and the form shown stays.
+TEST_F(FormViewer, TheTabOfAFormTheReturnDoesNotNeedSaysSo) {
+  con.push_mouse_cell(58, 1, 1);
+  con.push_mouse_cell(58, 1, 0);
+  run();
+  EXPECT_TRUE(exhausted);
+  EXPECT_TRUE(shows(0, 0));
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** This return needs no Schedule SE *** "), std::string::npos)
+      << con.text_at(24, 1, 80);
+}
+
+}  // namespace
+}  // namespace fiscora::forms

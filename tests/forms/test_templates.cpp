@@ -84,11 +84,13 @@ struct FormFile {
   const char* title;  // found in the heading lines (case-insensitive)
 };
 
-constexpr std::array<FormFile, 6> kForms{{
+constexpr std::array<FormFile, 8> kForms{{
     {"F104092.TMP", 0, "form 1040"},
     {"SCHEDA92.TMP", 0, "schedule a"},
     {"SCHEDB92.TMP", 4, "schedule b"},
     {"SCHEDD92.TMP", 0, "schedule d"},
+    {"WORKSH92.TMP", 0, "worksheets"},
+    {"SCHDSE92.TMP", 0, "schedule se"},
     {"SCHEIC92.TMP", 0, "schedule eic"},
     {"F625192.TMP", 0, "form 6251"},
 }};
@@ -188,6 +190,7 @@ std::vector<Area> schedule_a_areas() {
   add_name_line(areas, 5);
   for (int line = 32; line <= 35; ++line) areas.push_back({line, 7, 34});  // payees of line 9b
   for (const auto& a : kScheduleAAmounts) areas.push_back(amount(a.line, a.edge));
+  areas.push_back(amount(45, kInner));  // the gift carryover to 1993
   return areas;
 }
 
@@ -438,6 +441,25 @@ TEST(FormTemplates, ScheduleBHasBlankSpaceAtEveryPlacement) {
 
 TEST(FormTemplates, ScheduleDHasBlankSpaceAtEveryPlacement) {
   expect_areas_blank("SCHEDD92.TMP", schedule_d_areas());
+}
+
+// Schedule SE: the name line and the amounts of lines 1 to 15 on the right
+// column; a second person's copy repeats lines 4 to the end mark.
+TEST(FormTemplates, ScheduleSEHasBlankSpaceAtEveryPlacement) {
+  std::vector<Area> areas;
+  add_name_line(areas, 5);
+  for (int line : {11, 13, 14, 16, 17, 19, 21, 23, 24, 26, 28, 30, 31, 33, 35}) areas.push_back(amount(line, kRight));
+  expect_areas_blank("SCHDSE92.TMP", areas);
+  const Template t = load_template("SCHDSE92.TMP");
+  EXPECT_LE(2 * t.count - 4, kSlots);
+}
+
+// The Worksheets form: the name line and the list of the worksheets used.
+TEST(FormTemplates, WorksheetsFormHasBlankSpaceForItsEntries) {
+  std::vector<Area> areas;
+  add_name_line(areas, 5);
+  areas.push_back({24, 33, 44});
+  expect_areas_blank("WORKSH92.TMP", areas);
 }
 
 TEST(FormTemplates, ScheduleDHoldsTheContinuationAreaBeforeItsEndMark) {
