@@ -39,6 +39,14 @@ void load(const char* name, TemplateBuffer& buffer) {
   ASSERT_GE(load_template_file(path.c_str(), buffer), 0) << path;
 }
 
+// The return computed and the template `file` filled in by `fill_in`.
+void compute_and_fill(testing::Return& ret, const char* file, FillIn fill_in, TemplateBuffer& buffer) {
+  ret.compute();
+  HighlightTable highlights;
+  load(file, buffer);
+  fill_in(*ret.store, ret.results, buffer, highlights);
+}
+
 // Part III lines 1 to 14 of Schedule EIC.
 constexpr int kEicLine[15] = {0, 35, 38, 39, 42, 43, 46, 48, 51, 52, 54, 57, 60, 61, 63};
 
@@ -77,12 +85,9 @@ TEST(FillScheduleEic, PrintedLinesAddUp) {
     ret.set(kIncome, 0, 0, 0, 3, c.wages);
     if (c.interest[0] != '\0') ret.set(kIncome, 1, 0, 0, 2, c.interest);
     if (c.premiums[0] != '\0') ret.set(kAdjustments, tax::kPremiumsPage, 0, 0, tax::kPremiumsField, c.premiums);
-    ret.compute();
-    ASSERT_TRUE(needs_schedule_eic(ret.results));
     TemplateBuffer buffer;
-    HighlightTable highlights;
-    load("SCHEIC92.TMP", buffer);
-    fill_schedule_eic(*ret.store, ret.results, buffer, highlights);
+    compute_and_fill(ret, "SCHEIC92.TMP", fill_schedule_eic, buffer);
+    ASSERT_TRUE(needs_schedule_eic(ret.results));
     double line[15] = {};
     for (int n = 1; n <= 14; ++n) line[n] = printed(buffer, kEicLine[n]);
     EXPECT_DOUBLE_EQ(line[14], ret.results.tax_lines[tax::tax_line::earned_income_credit]);
@@ -111,11 +116,8 @@ TEST(FillScheduleEic, ChildrenAndOutcome) {
   ret.personal(3, 4, "10");
   ret.personal(3, tax::child_year_field(3, 0), "1988");
   ret.set(kIncome, 0, 0, 0, 3, "10,000.00");
-  ret.compute();
   TemplateBuffer buffer;
-  HighlightTable highlights;
-  load("SCHEIC92.TMP", buffer);
-  fill_schedule_eic(*ret.store, ret.results, buffer, highlights);
+  compute_and_fill(ret, "SCHEIC92.TMP", fill_schedule_eic, buffer);
   // The youngest first: Ben (1988), then Ann (1970, a student of 22).
   EXPECT_EQ(testing::text_at(buffer, 28, 5, 10), "BEN PUBLIC");
   EXPECT_EQ(testing::text_at(buffer, 28, 26, 4), "1988");
@@ -163,12 +165,9 @@ TEST(FillForm6251, PrintedLinesAddUp) {
     ret.set(kIncome, 3, 0, 0, 1, c.refund);
     ret.set(kDeductions, 0, 0, 0, 16, c.medical);
     ret.set(kDeductions, 1, 0, 0, 16, c.taxes);
-    ret.compute();
-    ASSERT_TRUE(needs_form_6251(ret.results));
     TemplateBuffer buffer;
-    HighlightTable highlights;
-    load("F625192.TMP", buffer);
-    fill_form_6251(*ret.store, ret.results, buffer, highlights);
+    compute_and_fill(ret, "F625192.TMP", fill_form_6251, buffer);
+    ASSERT_TRUE(needs_form_6251(ret.results));
     double l[29] = {};
     double w[7] = {};
     for (int n = 1; n <= 28; ++n) l[n] = printed(buffer, kAmtLine[n]);
@@ -201,11 +200,8 @@ TEST(FillForm6251, NegativeLinesInParentheses) {
   ret.set(kIncome, 0, 0, 0, 3, "300,000.00");
   ret.set(kIncome, 3, 0, 0, 1, "500.00");
   ret.set(kDeductions, 1, 0, 0, 16, "100,000.00");
-  ret.compute();
   TemplateBuffer buffer;
-  HighlightTable highlights;
-  load("F625192.TMP", buffer);
-  fill_form_6251(*ret.store, ret.results, buffer, highlights);
+  compute_and_fill(ret, "F625192.TMP", fill_form_6251, buffer);
   // Line 6, the refund, and line 18, the overall limitation .03 x (300500 - 105250).
   EXPECT_EQ(testing::ending_at(buffer, 20, 76, "(500.00)"), "(500.00)");
   EXPECT_EQ(testing::ending_at(buffer, 40, 76, "(5,857.50)"), "(5,857.50)");
