@@ -52,24 +52,13 @@ constexpr std::array<Sheet, 4> kSheets{{
     {"SHEET A-3: LIST OF OTHER EXPENSES:", 20, 10, 8},
     {"SHEET A-4: LIST OF OTHER MISCELLANEOUS DEDUCTIONS:", 25, 11, 8},
 }};
-constexpr int kTitleCol = 2;
 constexpr int kDescriptionCol = 7;
 constexpr int kItemAmountLastCol = 39;
 constexpr int kTotalCol = 57;
-constexpr int kSheetLineChars = kAppendedLineChars;
-// Every sheet ends with the line of "=" and the new end mark.
-constexpr int kClosingLines = 2;
 
 void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax::ComputationResults& results,
                    TemplateBuffer& buffer, HighlightTable& highlights) {
-  // The end mark becomes the title line: a page mark, so that the sheet
-  // starts a page of its own on paper. Columns 1 to 78 become blanks, also
-  // when the end mark is a sheet line of the sheet before (one shorter).
-  const int title_line = buffer.line_count - 1;
-  auto& title = buffer.slots[static_cast<size_t>(title_line)];
-  for (int c = 1; c < kSlotChars; ++c) title[static_cast<size_t>(c)] = ' ';
-  title[kSlotChars] = '\0';
-  put_text(buffer, title_line, kTitleCol, sheet.title);
+  open_appended_section(buffer, sheet.title);
 
   for (int copy = 0; copy < kCopies; ++copy) {
     for (int row = 0; row < sheet.rows; ++row) {
@@ -97,14 +86,7 @@ void produce_sheet(const Sheet& sheet, const store::FieldStore& store, const tax
   std::snprintf(total.data(), total.size(), "Total%14s", amount_text(results.schedule_a_lines[sheet.entry], amount));
   put_text(buffer, buffer.line_count - 1, kTotalCol, total.data());
 
-  buffer.append_line();
-  std::array<char, kSheetLineChars - 1> rule{};
-  rule.fill('=');
-  put_text(buffer, buffer.line_count - 1, 1, std::string_view(rule.data(), rule.size()));
-  buffer.append_line();
-  auto& end_mark = buffer.slots[static_cast<size_t>(buffer.line_count - 1)];
-  end_mark[0] = kMarkerChar;
-  end_mark[1] = kMarkerChar;
+  close_appended_section(buffer);
 }
 
 }  // namespace

@@ -57,6 +57,26 @@ void put_amount(TemplateBuffer& buffer, int line, int edge, double value) {
   put_right(buffer, line, text[0] == '(' ? edge + 1 : edge, text.data());
 }
 
+int open_appended_section(TemplateBuffer& buffer, std::string_view title) {
+  const int title_line = buffer.line_count - 1;
+  auto& slot = buffer.slots[static_cast<size_t>(title_line)];
+  for (int c = 1; c < kSlotChars; ++c) slot[static_cast<size_t>(c)] = ' ';
+  slot[kSlotChars] = '\0';
+  put_text(buffer, title_line, kNameCol, title);
+  return title_line;
+}
+
+void close_appended_section(TemplateBuffer& buffer) {
+  buffer.append_line();
+  std::array<char, kAppendedLineChars - 1> rule{};
+  rule.fill('=');
+  put_text(buffer, buffer.line_count - 1, 1, std::string_view(rule.data(), rule.size()));
+  buffer.append_line();
+  auto& end_mark = buffer.slots[static_cast<size_t>(buffer.line_count - 1)];
+  end_mark[0] = kMarkerChar;
+  end_mark[1] = kMarkerChar;
+}
+
 std::string_view field(const store::FieldStore& store, int section, int page, int person, int copy, int f) {
   return store::value_view(store, section, page, person, copy, f);
 }

@@ -37,6 +37,17 @@ const char* amount_text(double value, AmountText& out);
 // parentheses, so that the digits of losses and gains line up.
 void put_amount(TemplateBuffer& buffer, int line, int edge, double value);
 
+// Sections appended behind a form (the Schedule A sheets, the worksheets):
+// each turns the end mark into its title line, a page mark with `title` at
+// column 2, so that it starts a page of its own on paper; columns 1 to 78
+// become blanks, also when the end mark was an appended line. Returns the
+// title line.
+int open_appended_section(TemplateBuffer& buffer, std::string_view title);
+// Closes such a section: a line of "=" and a new end mark behind it. The
+// caller has kept the two slots free (kClosingLines).
+void close_appended_section(TemplateBuffer& buffer);
+inline constexpr int kClosingLines = 2;
+
 // A value of the field store (empty outside the store).
 std::string_view field(const store::FieldStore& store, int section, int page, int person, int copy, int field);
 

@@ -16,7 +16,15 @@ bool earned_income_credit_worksheet_used(const tax::ComputationResults& results)
 void write_earned_income_credit_worksheet(const store::FieldStore&, const tax::ComputationResults& results,
                                           WorksheetWriter& out) {
   namespace el = tax::eic_line;
-  const auto& e = results.eic_lines;
+  static constexpr std::array<WorksheetLine, 7> kLines{{
+      {"1", "Earned income", el::earned_income},
+      {"3", "Adjusted gross income", el::agi},
+      {"5", "Basic credit: the table for lines 1 and 3, smaller", el::basic_credit},
+      {"6", "Health insurance premiums paid", el::premiums},
+      {"10", "Health insurance credit, at most line 6", el::health_credit},
+      {"13", "Extra credit for a child born in 1992", el::young_child_credit},
+      {"14", "Earned income credit: lines 5 + 10 + 13", el::total},
+  }};
   if (!out.begin("WORKSHEET: EARNED INCOME CREDIT (SCHEDULE EIC; FORM 1040, LINE 56)")) return;
   std::array<char, 80> children{};
   std::snprintf(children.data(), children.size(), "Qualifying children: %d%s", results.eic_child_count,
@@ -25,13 +33,7 @@ void write_earned_income_credit_worksheet(const store::FieldStore&, const tax::C
   std::array<char, 80> outcome{};
   std::snprintf(outcome.data(), outcome.size(), "Figured: %s", eic_outcome_text(results));
   out.text(outcome.data());
-  out.line("1", "Earned income", e[el::earned_income]);
-  out.line("3", "Adjusted gross income", e[el::agi]);
-  out.line("5", "Basic credit: the table for lines 1 and 3, smaller", e[el::basic_credit]);
-  out.line("6", "Health insurance premiums paid", e[el::premiums]);
-  out.line("10", "Health insurance credit, at most line 6", e[el::health_credit]);
-  out.line("13", "Extra credit for a child born in 1992", e[el::young_child_credit]);
-  out.line("14", "Earned income credit: lines 5 + 10 + 13", e[el::total]);
+  write_lines(kLines, results.eic_lines.data(), out);
   out.result(results.tax_lines[tax::tax_line::earned_income_credit], "Form 1040 line 56");
   note_entered(results, tax::worksheet_target::earned_income_credit,
                results.tax_lines[tax::tax_line::earned_income_credit], "line 56", out);

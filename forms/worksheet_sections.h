@@ -37,6 +37,18 @@ bool self_employment_worksheet_used(const tax::ComputationResults& results);
 void write_self_employment_worksheet(const store::FieldStore& store, const tax::ComputationResults& results,
                                      WorksheetWriter& out);
 
+// One line of a worksheet section: its number, its label and the entry of
+// the worksheet's results block it shows.
+struct WorksheetLine {
+  const char* number;
+  const char* label;
+  int entry;
+};
+// Writes `lines` with the amounts of `block`.
+template <size_t N>
+void write_lines(const std::array<WorksheetLine, N>& lines, const double* block, WorksheetWriter& out) {
+  for (const WorksheetLine& l : lines) out.line(l.number, l.label, block[l.entry]);
+}
 // The earned income credit (Schedule EIC, line 56).
 bool earned_income_credit_worksheet_used(const tax::ComputationResults& results);
 void write_earned_income_credit_worksheet(const store::FieldStore& store, const tax::ComputationResults& results,

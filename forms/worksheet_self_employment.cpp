@@ -22,18 +22,21 @@ void write_self_employment_worksheet(const store::FieldStore&, const tax::Comput
                                      WorksheetWriter& out) {
   namespace se = tax::se_line;
   static constexpr std::array<const char*, 2> kWhose{"Your Schedule SE", "Spouse's Schedule SE"};
+  static constexpr std::array<WorksheetLine, 7> kLines{{
+      {"3", "Net farm and business profit (SE lines 1 and 2)", se::combined},
+      {"4", "Net earnings: 92.35 % of line 3", se::net_earnings},
+      {"9", "55,500 less wages (not less than 0)", se::social_security_room},
+      {"10", "12.4 % of the smaller of lines 4 and 9", se::social_security_tax},
+      {"13", "130,200 less wages (not less than 0)", se::medicare_room},
+      {"14", "2.9 % of the smaller of lines 4 and 13", se::medicare_tax},
+      {"15", "Self-employment tax: lines 10 + 14", se::tax},
+  }};
   if (!out.begin("WORKSHEET: SELF-EMPLOYMENT TAX (SCHEDULE SE; FORM 1040, LINES 25 AND 47)")) return;
   for (int p = 0; p < tax::kPersons; ++p) {
     if (!(person_tax(results, p) > 0)) continue;
     const double* w = results.schedule_se_lines.data() + p * tax::kSelfEmploymentLines;
     out.text(kWhose[static_cast<size_t>(p)]);
-    out.line("3", "Net farm and business profit (SE lines 1 and 2)", w[se::combined]);
-    out.line("4", "Net earnings: 92.35 % of line 3", w[se::net_earnings]);
-    out.line("9", "55,500 less wages (not less than 0)", w[se::social_security_room]);
-    out.line("10", "12.4 % of the smaller of lines 4 and 9", w[se::social_security_tax]);
-    out.line("13", "130,200 less wages (not less than 0)", w[se::medicare_room]);
-    out.line("14", "2.9 % of the smaller of lines 4 and 13", w[se::medicare_tax]);
-    out.line("15", "Self-employment tax: lines 10 + 14", w[se::tax]);
+    write_lines(kLines, w, out);
     out.text("");
   }
   const auto& amounts = results.worksheet_amounts;

@@ -10,15 +10,12 @@ namespace fiscora::forms {
 
 namespace {
 
-constexpr int kTitleCol = 2;
 constexpr int kNumberLastCol = 4;
 constexpr int kLabelCol = 7;
 constexpr int kTextCol = 7;
 // Dot leaders end two columns before the widest amount.
 constexpr int kLeaderEndCol = 60;
 constexpr int kAmountHighlightWidth = 14;
-// Every section ends with the rule line and the end mark.
-constexpr int kClosingLines = 2;
 
 }  // namespace
 
@@ -26,13 +23,7 @@ bool WorksheetWriter::begin(std::string_view title) {
   open_ = false;
   const int n = buffer_.line_count;
   if (n < 1 || !buffer_.is_end_mark(n - 1) || n + kClosingLines > kTemplateSlots) return false;
-  // The end mark becomes the title line, a page mark: the section starts a
-  // page of its own on paper.
-  auto& slot = buffer_.slots[static_cast<size_t>(n - 1)];
-  for (int c = 1; c < kSlotChars; ++c) slot[static_cast<size_t>(c)] = ' ';
-  slot[kSlotChars] = '\0';
-  put_text(buffer_, n - 1, kTitleCol, title);
-  highlights_.add_full_line(n - 1);
+  highlights_.add_full_line(open_appended_section(buffer_, title));
   open_ = true;
   body_line();  // a blank line under the title
   return true;
@@ -90,15 +81,7 @@ void WorksheetWriter::entered(std::string_view line_name, double entered_amount,
 void WorksheetWriter::end() {
   if (!open_) return;
   open_ = false;
-  // The closing lines were kept free by body_line.
-  buffer_.append_line();
-  std::array<char, kAppendedLineChars - 1> rule{};
-  rule.fill('=');
-  put_text(buffer_, buffer_.line_count - 1, 1, std::string_view(rule.data(), rule.size()));
-  buffer_.append_line();
-  auto& end_mark = buffer_.slots[static_cast<size_t>(buffer_.line_count - 1)];
-  end_mark[0] = kMarkerChar;
-  end_mark[1] = kMarkerChar;
+  close_appended_section(buffer_);  // body_line kept its two slots free
 }
 
 }  // namespace fiscora::forms

@@ -17,7 +17,8 @@ double income_without_benefits(const ComputationResults& results) {
   const auto& lines = results.income_lines;
   double total = 0.0;
   for (int i = 0; i < income_line::total_income; ++i) {
-    if (i == income_line::tax_exempt_interest || i == 10 || i == 12 || i == 17 ||
+    if (i == income_line::tax_exempt_interest || i == income_line::ira_distributions_total ||
+        i == income_line::pensions_total || i == income_line::social_security_benefits ||
         i == income_line::taxable_social_security) {
       continue;  // 8b, 16a, 17a, 21a and 21b itself
     }

@@ -222,7 +222,7 @@ void compute_income(const store::FieldStore& store, ComputationResults& results,
   }
 
   // The IRA worksheet's own entries: contributions and compensation.
-  results.social_security_lines[social_security_line::benefits] = lines[17];
+  results.social_security_lines[social_security_line::benefits] = lines[income_line::social_security_benefits];
   for (int p = 0; p < persons; ++p) {
     const PersonIncome& in_p = person_income[p];
     double* ira = results.ira_lines.data() + p * kIraLines;
