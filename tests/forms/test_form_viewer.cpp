@@ -465,7 +465,7 @@ TEST_F(FormViewer, EscapeGoesOnToTheWorksheetsAndScheduleSEWhenTheReturnNeedsThe
   EXPECT_TRUE(shows(kScheduleSEForm, 0));  // and stays there
 }
 
-// " SchedSE " at columns 56..65 (margin 11, start 45): without
+// " SchedSE " at columns 51..59 (margin 5, start 45): without
 // self-employment tax the tab says so and the form shown stays.
 TEST_F(FormViewer, TheTabOfAFormTheReturnDoesNotNeedSaysSo) {
   con.push_mouse_cell(58, 1, 1);
@@ -474,6 +474,32 @@ TEST_F(FormViewer, TheTabOfAFormTheReturnDoesNotNeedSaysSo) {
   EXPECT_TRUE(exhausted);
   EXPECT_TRUE(shows(0, 0));
   EXPECT_NE(con.text_at(24, 1, 80).find(" *** This return needs no Schedule SE *** "), std::string::npos)
+      << con.text_at(24, 1, 80);
+}
+
+// A head of household with a child of 12 and wages of 10,000: Escape goes
+// on through the Worksheets form to Schedule EIC, past Schedule SE, and
+// stays there; " 6251 " (columns 65..70, margin 5, start 59) says the
+// return needs no Form 6251.
+TEST_F(FormViewer, EscapeGoesOnToScheduleEicAndForm6251IsNotNeeded) {
+  ret.personal(1, 0, "");
+  ret.personal(1, 3, "X");
+  ret.personal(2, 2, "KIM PUBLIC");
+  ret.personal(2, 6, "12");
+  ret.personal(2, 23, "1980");
+  ret.set(1, 0, 0, 0, 3, "10,000.00");
+  keys({kEscape, kEscape, kEscape, kEscape});
+  run();
+  EXPECT_TRUE(shows(kWorksheetsForm, 0));
+  keys({kEscape, kEscape, kEscape, kEscape, kEscape, kEscape});
+  run();
+  EXPECT_TRUE(shows(kScheduleEICForm, 0));
+  EXPECT_EQ(ret.results.tax_lines[tax::tax_line::earned_income_credit], 1324);
+  con.push_mouse_cell(67, 1, 1);
+  con.push_mouse_cell(67, 1, 0);
+  run();
+  EXPECT_TRUE(shows(0, 0));
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** This return needs no Form 6251 *** "), std::string::npos)
       << con.text_at(24, 1, 80);
 }
 
