@@ -76,14 +76,20 @@ TEST(MinimumTax, TentativeTaxLessTheRegularTax) {
   }
 }
 
-TEST(MinimumTax, HighStateTaxes) {
-  // Single, wages 300000, state income taxes 100000. Schedule A: the overall
-  // limitation .03 x (300000 - 105250) = 5842.50 (less than .8 x 100000),
-  // line 26 94157.50; line 35 205842.50; no exemptions (78 steps).
+// Single, wages 300000, state income taxes 100000.
+Return high_state_taxes() {
   Return r;
   r.single_self();
   r.set(kIncome, 0, 0, 0, 3, "300,000.00");
   r.set(kDeductions, 1, 0, 0, 16, "100,000.00");
+  return r;
+}
+
+TEST(MinimumTax, HighStateTaxes) {
+  // Schedule A: the overall limitation .03 x (300000 - 105250) = 5842.50
+  // (less than .8 x 100000), line 26 94157.50; line 35 205842.50; no
+  // exemptions (78 steps).
+  Return r = high_state_taxes();
   r.run_to(4);
   const auto& m = r.results->amt_lines;
   EXPECT_EQ(m[amt_line::standard_deduction], 0);
@@ -146,10 +152,7 @@ TEST(MinimumTax, StandardDeductionAndTaxRefund) {
 }
 
 TEST(MinimumTax, AnEnteredAmountStands) {
-  Return r;
-  r.single_self();
-  r.set(kIncome, 0, 0, 0, 3, "300,000.00");
-  r.set(kDeductions, 1, 0, 0, 16, "100,000.00");
+  Return r = high_state_taxes();
   r.set(kAdjustments, 2, 0, 0, 1, "1,000.00");
   r.run_to(4);
   EXPECT_GT(r.results->amt_lines[amt_line::minimum_tax], 12000);
