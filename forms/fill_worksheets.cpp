@@ -10,7 +10,7 @@ namespace fiscora::forms {
 namespace {
 
 constexpr int kNameLine = 5;
-constexpr int kUsedLine = 24;
+constexpr int kUsedLine = 7;
 constexpr int kUsedCol = 33;
 
 }  // namespace

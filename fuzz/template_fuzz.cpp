@@ -211,7 +211,7 @@ void check_slots(const forms::TemplateBuffer& b) {
 }
 
 // The last line each fill-in writes on; an end mark below it stays last.
-constexpr std::array<int, forms::kForms> kLastPlacementLine{204, 90, 77, 301, 24, 35, 63, 71};
+constexpr std::array<int, forms::kForms> kLastPlacementLine{204, 90, 77, 301, 7, 35, 63, 71};
 
 }  // namespace
 

@@ -141,7 +141,9 @@ void compute_income(const store::FieldStore& store, ComputationResults& results,
               lines[income_line::wages_total] += wages;
               person_income[person].wages += wages;
             }
-            if (col[kRetirementPlanField].text(copy) == "X") set_mark(results.worksheet_marks[kCoveredMarks[person]], true);
+            if (col[kRetirementPlanField].text(copy) == "X") {
+              set_mark(results.worksheet_marks[kCoveredMarks[person]], true);
+            }
             break;
           case kInterestPage:
             for (const int payer_field : kInterestPayerFields) {
@@ -214,11 +216,11 @@ void compute_income(const store::FieldStore& store, ComputationResults& results,
     se_tax += tax;
     se_half[p] = cents_of(kSelfEmploymentDeductionShare, tax);
   }
-  results.worksheet_amounts[worksheet_target::self_employment_tax] = se_tax;
-  results.worksheet_amounts[worksheet_target::self_employment_tax_half] =
-      cents_of(kSelfEmploymentDeductionShare, se_tax);
+  auto& amounts = results.worksheet_amounts;
+  amounts[worksheet_target::self_employment_tax] = se_tax;
+  amounts[worksheet_target::self_employment_tax_half] = cents_of(kSelfEmploymentDeductionShare, se_tax);
   if (!is_marked(results.entered_marks[worksheet_target::self_employment_tax_half])) {
-    lines[income_line::self_employment_tax_half] = results.worksheet_amounts[worksheet_target::self_employment_tax_half];
+    lines[income_line::self_employment_tax_half] = amounts[worksheet_target::self_employment_tax_half];
   }
 
   // The IRA worksheet's own entries: contributions and compensation.

@@ -65,6 +65,22 @@ TEST_F(BatchPdfTest, EveryFormOfTheFixturesRebuildsThePrintoutPageForPage) {
   }
 }
 
+// The Worksheets form and Schedule SE go into the PDF as they print.
+TEST_F(BatchPdfTest, TheWorksheetsFormAndScheduleSEPageForPage) {
+  for (const std::string form : {"", "--form W ", "--form SE "}) {
+    const std::string what = form + "worksheets.dat";
+    ASSERT_EQ(run(what), 0) << what << err;
+    const std::string printout = out;
+    ASSERT_EQ(run("--pdf '" + pdf.string() + "' " + what), 0) << what << err;
+    EXPECT_EQ(rebuilt(pdf), fiscora::testing::normalized_printout(printout)) << what;
+    const auto form_feeds = std::count(printout.begin(), printout.end(), '\f');
+    EXPECT_EQ(fiscora::testing::pdf_info(pdf.string(), "Pages"), std::to_string(form_feeds)) << what;
+  }
+  ASSERT_EQ(run("--pdf '" + pdf.string() + "' worksheets.dat"), 0) << err;
+  EXPECT_EQ(fiscora::testing::pdf_info(pdf.string(), "Title"),
+            "Form 1040, Schedule A, Schedule B, Schedule D, Worksheets, Schedule SE");
+}
+
 TEST_F(BatchPdfTest, DocumentInformationNamesProgramFormsAndTaxpayers) {
   ASSERT_EQ(run("--pdf '" + pdf.string() + "' --form 1040 joint.dat"), 0) << err;
   EXPECT_EQ(fiscora::testing::pdf_info(pdf.string(), "Title"), "Form 1040");

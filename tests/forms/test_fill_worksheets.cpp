@@ -54,7 +54,7 @@ TEST_F(FillWorksheets, NoWorksheetNoForm) {
   EXPECT_FALSE(form_needed(kWorksheetsForm, ret.results));
   EXPECT_FALSE(form_needed(kScheduleSEForm, ret.results));
   EXPECT_TRUE(form_needed(0, ret.results));
-  EXPECT_EQ(text_at(form.lines, 24, 33, 4), "none");
+  EXPECT_EQ(text_at(form.lines, 7, 33, 4), "none");
   EXPECT_TRUE(form.lines.is_end_mark(form.lines.line_count - 1));
   EXPECT_EQ(line_of(form.lines, "WORKSHEET:"), -1);
 }
@@ -65,12 +65,12 @@ TEST_F(FillWorksheets, EachWorksheetUsedOnAPageOfItsOwnWithWhereItsResultWent) {
   ret.set(kIncome, kOtherPage, 0, 0, kBusinessField, "30,000.00");
   fill(kWorksheetsForm);
   ASSERT_TRUE(form_needed(kWorksheetsForm, ret.results));
-  EXPECT_EQ(text_at(form.lines, 24, 33, 24), "line 21b, Schedule SE   ");
+  EXPECT_EQ(text_at(form.lines, 7, 33, 24), "line 21b, Schedule SE   ");
   EXPECT_EQ(text_at(form.lines, 5, 2, 9), "J. PUBLIC");
 
   const int ss = line_of(form.lines, "WORKSHEET: TAXABLE SOCIAL SECURITY");
   const int se = line_of(form.lines, "WORKSHEET: SELF-EMPLOYMENT TAX");
-  ASSERT_GT(ss, 24);
+  ASSERT_GT(ss, 7);
   ASSERT_GT(se, ss);
   EXPECT_TRUE(form.lines.is_page_mark(ss));
   EXPECT_TRUE(form.lines.is_page_mark(se));

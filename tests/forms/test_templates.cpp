@@ -458,7 +458,7 @@ TEST(FormTemplates, ScheduleSEHasBlankSpaceAtEveryPlacement) {
 TEST(FormTemplates, WorksheetsFormHasBlankSpaceForItsEntries) {
   std::vector<Area> areas;
   add_name_line(areas, 5);
-  areas.push_back({24, 33, 44});
+  areas.push_back({7, 33, 44});
   expect_areas_blank("WORKSH92.TMP", areas);
 }
 

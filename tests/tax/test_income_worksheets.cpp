@@ -257,5 +257,25 @@ TEST(IraDeduction, AnEnteredDeductionStandsAndAlimonyIsCompensation) {
   EXPECT_DOUBLE_EQ(line(a, income_line::your_ira_deduction), 1200);
 }
 
+// Benefits and a covered IRA together: the IRA limit's modified AGI takes
+// the benefits figured without the IRA deduction, the benefits are then
+// figured with it. Single, covered, wages 26000, benefits 4000:
+//   without the IRA: 26000 + 2000 = 28000 − 25000 = 3000, half 1500;
+//   modified AGI 26000 + 1500 = 27500;
+//   IRA: 2000 × (35000 − 27500) / 10000 = 1500;
+//   with it: 28000 − 1500 − 25000 = 1500, half 750; AGI 26000 + 750 − 1500.
+TEST(IraDeduction, WithSocialSecurityBenefits) {
+  Return r = with_status(1);
+  r.set(kIncome, kWages, 0, 0, kWageField, "26,000.00");
+  r.set(kIncome, kWages, 0, 0, kPlanBox, "X");
+  r.set(kIncome, kOther, 0, 0, kBenefits, "4,000.00");
+  r.set(kIncome, kAdjust, 0, 0, kContributions, "2,000.00");
+  r.run_to(4);
+  EXPECT_DOUBLE_EQ(r.results->ira_lines[ira_line::modified_agi], 27500);
+  EXPECT_DOUBLE_EQ(line(r, income_line::your_ira_deduction), 1500);
+  EXPECT_DOUBLE_EQ(line(r, income_line::taxable_social_security), 750);
+  EXPECT_DOUBLE_EQ(r.results->computed_agi, 25250);
+}
+
 }  // namespace
 }  // namespace fiscora::tax
