@@ -168,6 +168,8 @@ inline constexpr std::array<CreditRates, 2> kEicBasicRates{{{17600, 12570}, {184
 // insurance credit (at most the premiums paid).
 inline constexpr CreditRates kEicYoungChildRates{5000, 3570};
 inline constexpr CreditRates kEicHealthInsuranceRates{6000, 4285};
+static_assert(kEicBasicRates[0].credit < kEicBasicRates[1].credit &&
+              kEicBasicRates[0].phase_out < kEicBasicRates[1].phase_out);
 inline constexpr int64_t kEicEarnedIncomeAmount = 7520;
 inline constexpr int64_t kEicPhaseOutAmount = 11840;
 // Neither earned income nor AGI may reach this.
@@ -202,6 +204,10 @@ inline constexpr std::array<MinimumTaxExemption, kFilingStatuses> kAmtExemption{
     {30000, 112500},
     {40000, 150000},
 }};
+// A separate return has half the joint amounts; a qualifying widow(er) the joint ones.
+static_assert(kAmtExemption[3].amount * 2 == kAmtExemption[2].amount &&
+              kAmtExemption[3].phase_out_above * 2 == kAmtExemption[2].phase_out_above &&
+              kAmtExemption[5].amount == kAmtExemption[2].amount && kAmtExemption[4].amount == kAmtExemption[1].amount);
 inline constexpr double kAmtExemptionReduction = 0.25;
 inline constexpr double kAmtRate = 0.24;
 // The medical deduction for the minimum tax has a 10 % floor: Form 6251
