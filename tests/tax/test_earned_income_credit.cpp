@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tax/earned_income_credit.h"
@@ -51,6 +52,34 @@ TEST(EarnedIncomeCreditTable, BandEndsOfEveryColumn) {
       {22350, kEicHealthInsuranceRates, 0, "451.20 - .04285 x 10535 < 0"},
   };
   for (const auto& c : cases) EXPECT_EQ(eic_table_amount(c.income, c.rates), c.expected) << c.arithmetic;
+}
+
+// Over every band of the table: whole dollars, rising to the largest credit
+// by 7,520, level to 11,840, falling after it, and none from 22,350 on.
+TEST(EarnedIncomeCreditTable, EveryBandOfEveryColumn) {
+  for (const CreditRates& rates : {kEicBasicRates[0], kEicBasicRates[1], kEicYoungChildRates, kEicHealthInsuranceRates}) {
+    const double largest = std::floor(static_cast<double>(rates.credit * kEicEarnedIncomeAmount) / 100000.0 + 0.5);
+    double before = 0;
+    for (int band = 0; band * 50 < 22400; ++band) {
+      const double low = band * 50.0;
+      const double amount = eic_table_amount(low + 0.01, rates);
+      SCOPED_TRACE(low);
+      EXPECT_EQ(amount, eic_table_amount(low + 49.99, rates));  // one amount per band
+      EXPECT_EQ(amount, std::floor(amount));
+      const double midpoint = low + 25;
+      if (midpoint < 7520) {
+        EXPECT_GE(amount, before);
+      } else if (midpoint < 11840) {
+        EXPECT_EQ(amount, largest);
+      } else {
+        EXPECT_LE(amount, before);
+      }
+      if (low >= 22350) {
+        EXPECT_EQ(amount, 0);
+      }
+      before = amount;
+    }
+  }
 }
 
 TEST(EarnedIncomeCredit, QualifyingChildren) {
