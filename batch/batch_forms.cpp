@@ -52,8 +52,9 @@ void report_output_failure(std::FILE* err, int error) {
 
 void usage(std::FILE* to) {
   std::fputs(
-      "usage: fiscora-forms [--form 1040|A|B|D|W|SE] RETURNS  print the forms of saved returns\n"
-      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D|W|SE] RETURNS\n"
+      "usage: fiscora-forms [--form 1040|A|B|D|W|SE|EIC|6251] RETURNS\n"
+      "                                                       print the forms of saved returns\n"
+      "       fiscora-forms --pdf OUT.pdf [--form 1040|A|B|D|W|SE|EIC|6251] RETURNS\n"
       "                                                       the same pages as one PDF (\"-\": standard output)\n"
       "       fiscora-forms --values RETURNS                  list the computed results\n"
       "       fiscora-forms --help | --version\n"
@@ -74,6 +75,8 @@ int form_index(std::string_view name) {
   if (name == "D" || name == "d") return 3;
   if (name == "W" || name == "w") return forms::kWorksheetsForm;
   if (name == "SE" || name == "se") return forms::kScheduleSEForm;
+  if (name == "EIC" || name == "eic") return forms::kScheduleEICForm;
+  if (name == "6251") return forms::kForm6251Form;
   return -1;
 }
 
@@ -143,7 +146,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
       values = true;
     } else if (arg == "--form") {
       only_form = i + 1 < argc ? form_index(argv[i + 1]) : -1;
-      if (only_form < 0) return bad_usage("--form takes 1040, A, B, D, W or SE");
+      if (only_form < 0) return bad_usage("--form takes 1040, A, B, D, W, SE, EIC or 6251");
       ++i;
     } else if (arg == "--pdf") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {

@@ -127,6 +127,12 @@ constexpr Entry kEntries[] = {
     // Exemptions: boxes 6a and 6b; the dependents' rows follow (below).
     {0, 2, 0, 0, 1, "Exemption for yourself", "Form 1040, line 6a"},
     {0, 2, 1, 1, 1, "Exemption for your spouse", "Form 1040, line 6b"},
+    // Earned income credit: a letter and a year of birth for each child row
+    // of line 6c on the Exemptions page and the page after it.
+    {0, 2, 22, 28, 2, "Child: S if a student, D if disabled", "Schedule EIC, Part I (qualifying child)"},
+    {0, 2, 23, 29, 2, "Child's year of birth", "Schedule EIC, Part I (qualifying child)"},
+    {0, 3, 20, 26, 2, "Child: S if a student, D if disabled", "Schedule EIC, Part I (qualifying child)"},
+    {0, 3, 21, 27, 2, "Child's year of birth", "Schedule EIC, Part I (qualifying child)"},
     // Income: field 0 of every page is the person's number.
     {1, 0, 0, 0, 1, "Social security number", kPersonsNumber},
     {1, 0, 1, 6, 5, "Employer's name", kNotOnAForm},
@@ -215,6 +221,7 @@ constexpr Entry kEntries[] = {
     {4, 3, 3, 3, 1, "Amount paid with Form 4868", "Form 1040, line 57"},
     {4, 3, 4, 4, 1, "Excess social security, Medicare and RRTA tax withheld", "Form 1040, line 58"},
     {4, 3, 5, 5, 1, "Other payments", "Form 1040, line 59"},
+    {4, 3, 6, 6, 1, "Health insurance premiums paid for a qualifying child", "Schedule EIC (health insurance credit)"},
 };
 
 // The caption and the form line of a field the tables know; false for

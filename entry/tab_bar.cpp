@@ -13,7 +13,7 @@ namespace {
 constexpr uint8_t kDoubleLine = 205;
 
 static_assert(tab_bar_margin(0) == 23 && tab_bar_margin(1) == 13 && tab_bar_margin(2) == 9 &&
-              tab_bar_margin(3) == 6 && tab_bar_margin(4) == 17 && tab_bar_margin(5) == 11);
+              tab_bar_margin(3) == 6 && tab_bar_margin(4) == 17 && tab_bar_margin(5) == 5);
 
 constexpr bool starts_follow_labels() {
   for (const TabGroup& group : kTabTable) {

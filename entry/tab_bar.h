@@ -58,14 +58,16 @@ inline constexpr std::array<TabGroup, kTabGroups> kTabTable{{
        {" Other ", 2, 24, 1},
        {" Payments ", 3, 31, 1},
        {" Main ", 99, 41, 1}}}},
-    {7,
+    {9,
      {{{" F1040 ", 0, 2, 1},
        {" SchedA ", 0, 9, 6},
        {" SchedB ", 0, 17, 6},
        {" SchedD ", 0, 25, 6},
        {" Worksheets ", 0, 33, 1},
        {" SchedSE ", 0, 45, 1},
-       {" Main ", 99, 54, 1}}}},
+       {" EIC ", 0, 54, 1},
+       {" 6251 ", 0, 59, 1},
+       {" Main ", 99, 65, 1}}}},
 }};
 
 // Length of a label (the tables hold short literals).

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "forms/fill_1040.h"
+#include "forms/fill_form_6251.h"
 #include "forms/fill_schedule_a.h"
 #include "forms/fill_schedule_b.h"
 #include "forms/fill_schedule_d.h"
+#include "forms/fill_schedule_eic.h"
 #include "forms/fill_schedule_se.h"
 #include "forms/fill_worksheets.h"
 #include "forms/worksheet_sections.h"
@@ -19,6 +21,8 @@ const std::array<FormEntry, kForms> kFormTable{{
     {"SCHEDD92.TMP", fill_schedule_d, 0, nullptr},
     {"WORKSH92.TMP", fill_worksheets, 0, any_worksheet_used},
     {"SCHDSE92.TMP", fill_schedule_se, 0, schedule_se_needed},
+    {"SCHEIC92.TMP", fill_schedule_eic, 0, needs_schedule_eic},
+    {"F625192.TMP", fill_form_6251, 0, needs_form_6251},
 }};
 
 bool form_needed(int form_index, const tax::ComputationResults& results) {

@@ -1,5 +1,5 @@
 // The return forms in their order: Form 1040, Schedules A, B and D, the
-// Worksheets form and Schedule SE, each with its template file, its
+// Worksheets form, Schedule SE, Schedule EIC and Form 6251, each with its template file, its
 // fill-in, the template lines that head every printed page and whether
 // the return needs it. Form index kForms stands for leaving the forms.
 #pragma once
@@ -15,12 +15,14 @@
 
 namespace fiscora::forms {
 
-inline constexpr int kForms = 6;
+inline constexpr int kForms = 8;
 inline constexpr int kLastForm = kForms - 1;
 inline constexpr int kLeaveForms = kForms;
 // Form indices of the forms after the four schedules.
 inline constexpr int kWorksheetsForm = 4;
 inline constexpr int kScheduleSEForm = 5;
+inline constexpr int kScheduleEICForm = 6;
+inline constexpr int kForm6251Form = 7;
 
 using FillIn = int (*)(const store::FieldStore&, const tax::ComputationResults&, TemplateBuffer&, HighlightTable&);
 using Needed = bool (*)(const tax::ComputationResults&);

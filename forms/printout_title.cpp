@@ -19,7 +19,7 @@ struct NamePart {
 constexpr std::array<NamePart, 3> k1040Name{{{6, 3, 23}, {6, 25, 26}, {6, 38, 58}}};
 // The schedules: the name line from column 2 up to the number at column 64.
 constexpr std::array<NamePart, kForms> kScheduleName{
-    {{0, 0, 0}, {5, 2, 64}, {2, 2, 64}, {5, 2, 64}, {5, 2, 64}, {5, 2, 64}}};
+    {{0, 0, 0}, {5, 2, 64}, {2, 2, 64}, {5, 2, 64}, {5, 2, 64}, {5, 2, 64}, {5, 2, 64}, {5, 2, 64}}};
 
 void append_words(const TemplateBuffer& lines, const NamePart& part, std::string& out) {
   bool blank = true;  // a blank is owed before the next word
@@ -39,8 +39,9 @@ void append_words(const TemplateBuffer& lines, const NamePart& part, std::string
 }  // namespace
 
 const char* form_title(int form_index) {
-  static constexpr std::array<const char*, kForms> kTitles{"Form 1040",  "Schedule A", "Schedule B",
-                                                          "Schedule D", "Worksheets", "Schedule SE"};
+  static constexpr std::array<const char*, kForms> kTitles{"Form 1040",   "Schedule A",   "Schedule B",
+                                                          "Schedule D",  "Worksheets",   "Schedule SE",
+                                                          "Schedule EIC", "Form 6251"};
   return form_index >= 0 && form_index < static_cast<int>(kTitles.size()) ? kTitles[static_cast<size_t>(form_index)]
                                                                           : "";
 }

@@ -6,6 +6,8 @@ const std::array<WorksheetSection, kWorksheetSectionCount> kWorksheetSections{{
     {"line 21b", social_security_worksheet_used, write_social_security_worksheet},
     {"IRA", ira_worksheet_used, write_ira_worksheet},
     {"Schedule SE", self_employment_worksheet_used, write_self_employment_worksheet},
+    {"EIC", earned_income_credit_worksheet_used, write_earned_income_credit_worksheet},
+    {"Form 6251", minimum_tax_worksheet_used, write_minimum_tax_worksheet},
 }};
 
 bool any_worksheet_used(const tax::ComputationResults& results) {

@@ -19,7 +19,7 @@ struct WorksheetSection {
   void (*write)(const store::FieldStore& store, const tax::ComputationResults& results, WorksheetWriter& out);
 };
 
-inline constexpr int kWorksheetSectionCount = 3;
+inline constexpr int kWorksheetSectionCount = 5;
 extern const std::array<WorksheetSection, kWorksheetSectionCount> kWorksheetSections;
 
 // Whether the return used any worksheet (the Worksheets form is needed).
@@ -49,6 +49,14 @@ template <size_t N>
 void write_lines(const std::array<WorksheetLine, N>& lines, const double* block, WorksheetWriter& out) {
   for (const WorksheetLine& l : lines) out.line(l.number, l.label, block[l.entry]);
 }
+// The earned income credit (Schedule EIC, line 56).
+bool earned_income_credit_worksheet_used(const tax::ComputationResults& results);
+void write_earned_income_credit_worksheet(const store::FieldStore& store, const tax::ComputationResults& results,
+                                          WorksheetWriter& out);
+// The alternative minimum tax (Form 6251, line 48).
+bool minimum_tax_worksheet_used(const tax::ComputationResults& results);
+void write_minimum_tax_worksheet(const store::FieldStore& store, const tax::ComputationResults& results,
+                                 WorksheetWriter& out);
 
 // For a worksheet's line whose own entry stands: `out.entered` with the
 // line's amount as the return has it and what the worksheet gives.

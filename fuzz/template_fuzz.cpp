@@ -107,6 +107,12 @@ void fill_results(ByteReader& in, tax::ComputationResults& r) {
   amounts(r.schedule_d_lines);
   amounts(r.schedule_a_lines);
   amounts(r.tax_lines);
+  amounts(r.eic_lines);
+  amounts(r.amt_lines);
+  // Any rows and counts: the Schedule EIC fill-in lists rows 1 to 8 only.
+  for (auto& row : r.eic_children) row = static_cast<int16_t>(static_cast<int8_t>(in.next()));
+  r.eic_child_count = kCounts[in.next() % kCounts.size()];
+  r.eic_outcome = static_cast<int16_t>(static_cast<int8_t>(in.next()));
 }
 
 constexpr int kPatterns = 4;
@@ -205,7 +211,7 @@ void check_slots(const forms::TemplateBuffer& b) {
 }
 
 // The last line each fill-in writes on; an end mark below it stays last.
-constexpr std::array<int, forms::kForms> kLastPlacementLine{204, 90, 77, 301, 7, 35};
+constexpr std::array<int, forms::kForms> kLastPlacementLine{204, 90, 77, 301, 7, 35, 63, 71};
 
 }  // namespace
 
@@ -220,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto highlights = std::make_unique<forms::HighlightTable>();
 
   // Bits 0-1 and 5 choose the form: the four schedules, then the
-  // Worksheets form and Schedule SE.
+  // Worksheets form, Schedule SE, Schedule EIC and Form 6251.
   int form = data[0] & 3;
   if ((data[0] & 0x20) != 0 && form + 4 < forms::kForms) form += 4;
   Definitions* defs = &delivered;

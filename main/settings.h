@@ -22,6 +22,7 @@ inline constexpr const char* kSectionFiles[5] = {"pform.tmp", "iform.tmp", "cfor
 // the return form templates, exactly so named.
 inline constexpr const char* kDeliveredFiles[] = {"pform.tmp",    "iform.tmp",    "cform.tmp",    "dform.tmp",
                                                   "tform.tmp",    "F104092.TMP",  "SCHEDA92.TMP", "SCHEDB92.TMP",
-                                                  "SCHEDD92.TMP", "WORKSH92.TMP", "SCHDSE92.TMP"};
+                                                  "SCHEDD92.TMP", "WORKSH92.TMP", "SCHDSE92.TMP", "SCHEIC92.TMP",
+                                                  "F625192.TMP"};
 
 }  // namespace fiscora::app

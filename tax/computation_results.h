@@ -18,6 +18,9 @@ inline constexpr int kScheduleBLines = 8;
 inline constexpr int kScheduleDLines = 65;
 inline constexpr int kScheduleALines = 27;
 inline constexpr int kTaxLines = 31;
+inline constexpr int kEicLines = 14;
+inline constexpr int kEicChildrenListed = 2;
+inline constexpr int kAmtLines = 34;
 inline constexpr int kPersons = 2;
 inline constexpr int kSocialSecurityLines = 11;
 inline constexpr int kIraLines = 8;
@@ -58,17 +61,76 @@ enum : int {
   tax = 6,
   additional_taxes = 7,
   tax_and_additional = 8,
+  foreign_tax_credit = 11,
   credits_total = 13,
   tax_after_credits = 14,
+  minimum_tax = 16,
   self_employment_tax = 15,
   total_tax = 21,
   tax_withheld = 22,
+  earned_income_credit = 24,
   total_payments = 28,
   overpayment = 29,
   amount_owed = 30,
 };
 }  // namespace tax_line
 
+// Named entries of `eic_lines`, the Schedule EIC credit figured by the
+// Earned Income Credit Table: each credit is looked up for earned income
+// and, from the first band reduced by the phase-out on, for AGI, and the
+// smaller amount is taken.
+namespace eic_line {
+enum : int {
+  earned_income = 0,
+  basic_for_earned_income = 1,
+  agi = 2,
+  basic_for_agi = 3,
+  basic_credit = 4,
+  premiums = 5,
+  health_for_earned_income = 6,
+  health_for_agi = 7,
+  health_table = 8,
+  health_credit = 9,  // at most the premiums
+  young_child_for_earned_income = 10,
+  young_child_for_agi = 11,
+  young_child_credit = 12,
+  total = 13,
+};
+}  // namespace eic_line
+
+// Why the Schedule EIC credit is what it is (`eic_outcome`).
+namespace eic_outcome {
+enum : int16_t { figured = 0, separate_return = 1, no_qualifying_child = 2, no_earned_income = 3, income_too_high = 4 };
+}  // namespace eic_outcome
+
+// Named entries of `amt_lines`: Form 6251 lines 1 to 28 (entry = line - 1)
+// and, from entry 28 on, the six lines of the exemption worksheet.
+namespace amt_line {
+enum : int {
+  standard_deduction = 0,
+  medical = 1,
+  taxes = 2,
+  miscellaneous = 4,
+  tax_refund = 5,
+  adjustments_total = 14,
+  income_less_deductions = 15,  // Form 1040 line 35
+  itemized_limitation = 17,     // the overall limitation, as a negative amount
+  combined = 18,
+  amti = 20,
+  exemption = 21,
+  amti_over_exemption = 22,
+  tentative_at_rate = 23,
+  tentative_minimum_tax = 25,
+  regular_tax = 26,
+  minimum_tax = 27,
+  exemption_base = 28,
+  exemption_amti = 29,
+  exemption_threshold = 30,
+  exemption_excess = 31,
+  exemption_reduction = 32,
+  exemption_result = 33,
+};
+}  // namespace amt_line
 // Entries of `social_security_lines`: the lines of the social security
 // benefits worksheet (taxable benefits, Form 1040 line 21b).
 namespace social_security_line {
@@ -131,7 +193,9 @@ enum : int {
   spouse_ira = 2,               // line 24b
   self_employment_tax_half = 3, // line 25
   self_employment_tax = 4,      // line 47
-  count = 5,
+  minimum_tax = 5,              // line 48, Form 6251
+  earned_income_credit = 6,     // line 56, Schedule EIC
+  count = 7,
 };
 }  // namespace worksheet_target
 
@@ -196,6 +260,17 @@ struct ComputationResults {
 
   // Stage 3: gifts above the limit of Schedule A line 16, carried to 1993.
   double gift_carryover = 0.0;
+
+  // Stage 0: the qualifying children of Schedule EIC among the line 6c
+  // children; the line 6c rows (1 to 8) of the two youngest, 0 none.
+  int16_t eic_child_count = 0;
+  std::array<int16_t, kEicChildrenListed> eic_children{};
+  Mark eic_young_child_mark{};  // one of them was born in 1992
+  // Stage 4: the Schedule EIC and Form 6251 worksheets, figured whether or
+  // not an amount entered for line 56 or 48 stands in their place.
+  std::array<double, kEicLines> eic_lines{};
+  int16_t eic_outcome = 0;
+  std::array<double, kAmtLines> amt_lines{};
 };
 
 inline bool is_marked(const Mark& mark) { return mark[0] == 'X'; }

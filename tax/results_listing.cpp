@@ -42,6 +42,12 @@ constexpr BlockInfo kBlocks[kResultBlocks] = {
     {"entered_marks", kTextKind, worksheet_target::count},
     {"worksheet_marks", kTextKind, worksheet_mark::count},
     {"gift_carryover", kAmountKind, 1},
+    {"eic_lines", kAmountKind, kEicLines},
+    {"eic_outcome", kCountKind, 1},
+    {"eic_child_count", kCountKind, 1},
+    {"eic_children", kCountKind, kEicChildrenListed},
+    {"eic_young_child_mark", kTextKind, 1},
+    {"amt_lines", kAmountKind, kAmtLines},
 };
 
 constexpr int total_entries() {
@@ -67,6 +73,8 @@ const double* amounts_of(const ComputationResults& r, int block) {
     case 19: return r.schedule_se_lines.data();
     case 20: return r.worksheet_amounts.data();
     case 23: return &r.gift_carryover;
+    case 24: return r.eic_lines.data();
+    case 29: return r.amt_lines.data();
     default: return r.tax_lines.data();
   }
 }
@@ -75,6 +83,9 @@ const int16_t* counts_of(const ComputationResults& r, int block) {
   switch (block) {
     case 0: return &r.filing_status;
     case 4: return &r.age_blind_box_count;
+    case 25: return &r.eic_outcome;
+    case 26: return &r.eic_child_count;
+    case 27: return r.eic_children.data();
     default: return r.exemption_counts.data();
   }
 }
@@ -90,6 +101,7 @@ const char* texts_of(const ComputationResults& r, int block, int& size) {
     case 15: return r.tax_method_marks[0].data();
     case 21: return r.entered_marks[0].data();
     case 22: return r.worksheet_marks[0].data();
+    case 28: return r.eic_young_child_mark.data();
     default: return r.additional_tax_marks[0].data();
   }
 }

@@ -8,12 +8,13 @@
 
 namespace fiscora::tax {
 
-inline constexpr int kResultBlocks = 24;
+inline constexpr int kResultBlocks = 30;
 inline constexpr int kResultEntries = 1 + 1 + 1 + 6 + 1 + 5 + kIncomeLines + kScheduleBLines + 1 + 1 + 1 +
                                       kScheduleDLines + kScheduleALines + 1 + kTaxLines + 4 + 2 +
                                       kSocialSecurityLines + kPersons * kIraLines +
                                       kPersons * kSelfEmploymentLines + worksheet_target::count +
-                                      worksheet_target::count + worksheet_mark::count + 1;
+                                      worksheet_target::count + worksheet_mark::count + 1 + kEicLines + 1 + 1 +
+                                      kEicChildrenListed + 1 + kAmtLines;
 inline constexpr int kResultValueBytes = 48;
 
 struct ResultEntry {

@@ -151,4 +151,67 @@ static_assert(kIraLimit < kSpousalIraLimit && kIraLeastLimit < kIraLimit);
 static_assert(kIraPhaseOut[1].upper - kIraPhaseOut[1].lower == kIraPhaseOut[2].upper - kIraPhaseOut[2].lower &&
               kIraPhaseOut[3].upper - kIraPhaseOut[3].lower == kIraPhaseOut[1].upper - kIraPhaseOut[1].lower);
 
+// Earned income credit (Schedule EIC and its Earned Income Credit Table).
+// Rates are in hundred-thousandths, so that the table amounts come out of
+// whole numbers exactly. None on a separate return.
+inline constexpr std::array<bool, kFilingStatuses> kEicAllowed{false, true, true, false, true, true};
+inline constexpr int kEicTaxYear = 1992;
+inline constexpr int64_t kEicRateUnits = 100000;
+struct CreditRates {
+  int64_t credit;     // of earned income up to kEicEarnedIncomeAmount
+  int64_t phase_out;  // of the larger of AGI and earned income over kEicPhaseOutAmount
+};
+// The basic credit by the number of qualifying children: row 0 one child,
+// row 1 two or more.
+inline constexpr std::array<CreditRates, 2> kEicBasicRates{{{17600, 12570}, {18400, 13140}}};
+// The extra credit for a child born in the tax year, and the health
+// insurance credit (at most the premiums paid).
+inline constexpr CreditRates kEicYoungChildRates{5000, 3570};
+inline constexpr CreditRates kEicHealthInsuranceRates{6000, 4285};
+static_assert(kEicBasicRates[0].credit < kEicBasicRates[1].credit &&
+              kEicBasicRates[0].phase_out < kEicBasicRates[1].phase_out);
+inline constexpr int64_t kEicEarnedIncomeAmount = 7520;
+inline constexpr int64_t kEicPhaseOutAmount = 11840;
+// Neither earned income nor AGI may reach this.
+inline constexpr double kEicIncomeLimit = 22370;
+// The table's bands: each band's credit is figured at its midpoint and
+// rounded to whole dollars, half up.
+inline constexpr int64_t kEicTableBand = 50;
+// The first band whose midpoint lies above the phase-out amount: below it
+// the table is not looked up for AGI.
+inline constexpr int64_t kEicAgiLookUpFrom =
+    ((kEicPhaseOutAmount - kEicTableBand / 2) / kEicTableBand + 1) * kEicTableBand;
+static_assert(kEicAgiLookUpFrom == 11850);
+// A qualifying child: lived with the filer more than half the year (a child
+// born in the year: any months), under 19 at the end of the year, under 24
+// and a full-time student, or permanently and totally disabled.
+inline constexpr int kEicMonthsMoreThan = 6;
+inline constexpr int kEicAgeUnder = 19;
+inline constexpr int kEicStudentAgeUnder = 24;
+inline constexpr int kEicEarliestBirthYear = 1850;  // an earlier year is no year of birth
+
+// Alternative minimum tax (Form 6251): the exemption and the alternative
+// minimum taxable income above which 25 % of the excess reduces it.
+struct MinimumTaxExemption {
+  double amount;
+  double phase_out_above;
+};
+inline constexpr std::array<MinimumTaxExemption, kFilingStatuses> kAmtExemption{{
+    {0, 0},
+    {30000, 112500},
+    {40000, 150000},
+    {20000, 75000},
+    {30000, 112500},
+    {40000, 150000},
+}};
+// A separate return has half the joint amounts; a qualifying widow(er) the joint ones.
+static_assert(kAmtExemption[3].amount * 2 == kAmtExemption[2].amount &&
+              kAmtExemption[3].phase_out_above * 2 == kAmtExemption[2].phase_out_above &&
+              kAmtExemption[5].amount == kAmtExemption[2].amount && kAmtExemption[4].amount == kAmtExemption[1].amount);
+inline constexpr double kAmtExemptionReduction = 0.25;
+inline constexpr double kAmtRate = 0.24;
+// The medical deduction for the minimum tax has a 10 % floor: Form 6251
+// adds back the part between the 7.5 % floor and 10 % of AGI.
+inline constexpr double kAmtMedicalAddBackRate = 0.025;
+
 }  // namespace fiscora::tax

@@ -1,4 +1,5 @@
 // Stage 0: personal information.
+#include "tax/earned_income_credit.h"
 #include "tax/stages.h"
 #include "tax/store_access.h"
 
@@ -39,6 +40,58 @@ int months_of(std::string_view text) {
   for (size_t i = 0; i < n; ++i) digits[i] = text[i];
   digits[n] = '\0';
   return parse_count(digits);
+}
+
+// The Schedule EIC facts of line 6c row `row` of `page`.
+template <typename Reader>
+ChildFacts child_facts(const Reader& in, int page, int row) {
+  ChildFacts child;
+  const int first = child_first_field(page, row);
+  child.named = !in.text(page, 0, 0, first).empty();
+  child.under_age_1 = in.is_x(page, 0, 0, first + 1);
+  child.months = months_of(in.text(page, 0, 0, first + kMonthsFieldOfRow));
+  child.birth_year = months_of(in.text(page, 0, 0, child_year_field(page, row)));
+  const std::string_view status = in.text(page, 0, 0, child_status_field(page, row));
+  const char letter = status.empty() ? '\0' : status[0];
+  child.student = letter == 'S' || letter == 's';
+  child.disabled = letter == 'D' || letter == 'd';
+  return child;
+}
+
+// The qualifying children of Schedule EIC among the line 6c children: how
+// many, whether one was born in the year, and the two youngest (latest
+// year of birth first; a disabled child without a year last; rows in
+// order where the years are equal).
+template <typename Reader>
+void find_qualifying_children(const Reader& in, const EnteredCopies& entered, ComputationResults& results) {
+  results.eic_child_count = 0;
+  results.eic_children = {};
+  results.eic_young_child_mark = {};
+  int listed_year[kEicChildrenListed] = {};
+  for (int page = kChildrenFirstPage; page <= kChildrenLastPage; ++page) {
+    if ((entered.copies(kPersonalSection, page, 0) & 1u) == 0) continue;
+    for (int row = 0; row < kChildRowsPerPage; ++row) {
+      const ChildFacts child = child_facts(in, page, row);
+      bool born_in_year = false;
+      if (!is_qualifying_child(child, born_in_year)) continue;
+      ++results.eic_child_count;
+      if (born_in_year) set_mark(results.eic_young_child_mark, true);
+      const int year = child.birth_year >= kEicEarliestBirthYear && child.birth_year <= kEicTaxYear ? child.birth_year
+                       : born_in_year                                                         ? kEicTaxYear
+                                                                                              : 0;
+      const auto row_number = static_cast<int16_t>((page - kChildrenFirstPage) * kChildRowsPerPage + row + 1);
+      for (int slot = 0; slot < kEicChildrenListed; ++slot) {
+        if (results.eic_children[slot] != 0 && listed_year[slot] >= year) continue;
+        for (int later = kEicChildrenListed - 1; later > slot; --later) {
+          results.eic_children[later] = results.eic_children[later - 1];
+          listed_year[later] = listed_year[later - 1];
+        }
+        results.eic_children[slot] = row_number;
+        listed_year[slot] = year;
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -104,6 +157,7 @@ void compute_personal(const store::FieldStore& store, ComputationResults& result
       ++counts[exemption::total];
     }
   }
+  find_qualifying_children(in, entered, results);
 }
 
 }  // namespace fiscora::tax

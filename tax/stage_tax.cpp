@@ -1,4 +1,6 @@
 // Stage 4: tax, credits and payments.
+#include "tax/earned_income_credit.h"
+#include "tax/minimum_tax.h"
 #include "tax/rule_tables.h"
 #include "tax/schedule_d_steps.h"
 #include "tax/stages.h"
@@ -11,8 +13,10 @@ namespace {
 constexpr int kComputationPage = 0;
 constexpr int kCreditsPage = 1;
 constexpr int kOtherTaxesPage = 2;
+constexpr int kMinimumTaxField = 1;  // Other page: line 48
 constexpr int kPaymentsPage = 3;
 constexpr int kSelfEmploymentTaxField = 0;
+static_assert(kPaymentsPage == kPremiumsPage);
 
 }  // namespace
 
@@ -27,7 +31,8 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results, co
 
   t[tax_line::agi] = results.computed_agi;
   t[tax_line::deduction] = standard_deduction(results, results.age_blind_box_count, results.earned_income);
-  if (results.itemized_deductions > t[tax_line::deduction]) t[tax_line::deduction] = results.itemized_deductions;
+  const bool itemizing = results.itemized_deductions > t[tax_line::deduction];
+  if (itemizing) t[tax_line::deduction] = results.itemized_deductions;
   t[tax_line::agi_less_deduction] = t[tax_line::agi] - t[tax_line::deduction];
   t[tax_line::exemptions] = exemption_amount(results, results.computed_agi);
   const double taxable = t[tax_line::agi_less_deduction] - t[tax_line::exemptions];
@@ -64,29 +69,36 @@ void compute_tax(const store::FieldStore& store, ComputationResults& results, co
   const double after_credits = t[tax_line::tax_and_additional] - credits;
   t[tax_line::tax_after_credits] = after_credits > 0 ? after_credits : 0.0;
 
-  // Line 47: the self-employment tax of Schedule SE unless an amount was
-  // entered on the Other page.
+  // Lines 47, 48 and 56: what Schedule SE, Form 6251 and Schedule EIC
+  // give, unless an amount was entered for the line, which stands.
+  figure_minimum_tax(results, itemizing);
+  figure_earned_income_credit(results, in.amount(kPaymentsPage, 0, 0, kPremiumsField));
+  const auto figured_unless_entered = [&](int page, int field, int target, int line, double figured) {
+    Mark& entered_mark = results.entered_marks[static_cast<size_t>(target)];
+    set_mark(entered_mark, !in.text(page, 0, 0, field).empty());
+    results.worksheet_amounts[static_cast<size_t>(target)] = figured;
+    if (!is_marked(entered_mark)) t[static_cast<size_t>(line)] = figured;
+  };
+
+  for (int i = 0; i < 6 && entered_page(kOtherTaxesPage); ++i) t[15 + i] = in.amount(kOtherTaxesPage, 0, 0, i);
+  figured_unless_entered(kOtherTaxesPage, kSelfEmploymentTaxField, worksheet_target::self_employment_tax,
+                         tax_line::self_employment_tax,
+                         results.worksheet_amounts[worksheet_target::self_employment_tax]);
+  figured_unless_entered(kOtherTaxesPage, kMinimumTaxField, worksheet_target::minimum_tax, tax_line::minimum_tax,
+                         results.amt_lines[amt_line::minimum_tax]);
   double other_taxes = 0.0;
-  for (int i = 0; i < 6 && entered_page(kOtherTaxesPage); ++i) {
-    t[15 + i] = in.amount(kOtherTaxesPage, 0, 0, i);
-    other_taxes += t[15 + i];
-  }
-  auto& se_entered = results.entered_marks[worksheet_target::self_employment_tax];
-  set_mark(se_entered, !in.text(kOtherTaxesPage, 0, 0, kSelfEmploymentTaxField).empty());
-  if (!is_marked(se_entered)) {
-    t[tax_line::self_employment_tax] = results.worksheet_amounts[worksheet_target::self_employment_tax];
-    other_taxes += t[tax_line::self_employment_tax];
-  }
+  for (int i = 0; i < 6; ++i) other_taxes += t[15 + i];
   t[tax_line::total_tax] = other_taxes + t[tax_line::tax_after_credits];
 
   const double further_withheld = in.amount(kPaymentsPage, 0, 0, 0);
   t[tax_line::tax_withheld] += further_withheld;
   if (further_withheld != 0.0) set_mark(results.withholding_1099_mark, true);
   double payments = 0.0;
-  for (int i = 0; i < 5 && entered_page(kPaymentsPage); ++i) {
-    t[23 + i] = in.amount(kPaymentsPage, 0, 0, 1 + i);
-    payments += t[23 + i];
-  }
+  for (int i = 0; i < 5 && entered_page(kPaymentsPage); ++i) t[23 + i] = in.amount(kPaymentsPage, 0, 0, 1 + i);
+  static_assert(23 + kEarnedIncomeCreditField - 1 == tax_line::earned_income_credit);
+  figured_unless_entered(kPaymentsPage, kEarnedIncomeCreditField, worksheet_target::earned_income_credit,
+                         tax_line::earned_income_credit, results.eic_lines[eic_line::total]);
+  for (int i = 0; i < 5; ++i) payments += t[23 + i];
   t[tax_line::total_payments] = payments + t[tax_line::tax_withheld];
 
   if (t[tax_line::total_payments] > t[tax_line::total_tax]) {

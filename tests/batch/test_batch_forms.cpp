@@ -103,6 +103,39 @@ TEST_F(BatchFormsTest, WorksheetsAndScheduleSEOnlyWhenTheReturnNeedsThem) {
   EXPECT_EQ(out.find("SCHEDULE SE"), std::string::npos);
 }
 
+// eic.dat: head of household, a son born 1980 who lived at home all year,
+// wages 10,000; amt.dat: single, wages 300,000, state income taxes 100,000.
+TEST_F(BatchFormsTest, ScheduleEicAndForm6251OnlyWhenTheReturnNeedsThem) {
+  // Earned income 10,000, AGI below 11,850: .176 x 7,520 = 1,323.52, 1,324.
+  ASSERT_EQ(run("--form EIC eic.dat"), 0) << err;
+  EXPECT_NE(out.find("SCHEDULE EIC"), std::string::npos);
+  EXPECT_NE(out.find("Kim Diaz             1980"), std::string::npos) << out;
+  EXPECT_NE(out.find("Form 1040, line 56  . . . . . . >14 |        1,324.00"), std::string::npos) << out;
+  ASSERT_EQ(run("--form 6251 eic.dat"), 0) << err;
+  EXPECT_EQ(out, "");
+  // AMTI 300,000 (line 35 205,842.50 + taxes 100,000 - the limitation 5,842.50),
+  // no exemption, x .24 = 72,000, less the tax 59,465.68.
+  ASSERT_EQ(run("--form 6251 amt.dat"), 0) << err;
+  EXPECT_NE(out.find("and on Form 1040, line 48 . . . . . . . . . . . . >28 |       12,534.32"), std::string::npos)
+      << out;
+  ASSERT_EQ(run("--form EIC amt.dat"), 0) << err;
+  EXPECT_EQ(out, "");
+  // All forms: each return's own attachment, and the Worksheets form.
+  ASSERT_EQ(run("eic.dat"), 0) << err;
+  EXPECT_NE(out.find("SCHEDULE EIC"), std::string::npos);
+  EXPECT_EQ(out.find("Alternative Minimum Tax--Individuals"), std::string::npos);
+  EXPECT_NE(out.find("WORKSHEET: EARNED INCOME CREDIT"), std::string::npos);
+  ASSERT_EQ(run("amt.dat"), 0) << err;
+  EXPECT_EQ(out.find("SCHEDULE EIC"), std::string::npos);
+  EXPECT_NE(out.find("Alternative Minimum Tax--Individuals"), std::string::npos);
+  EXPECT_NE(out.find("Result: 12,534.32 to Form 1040 line 48"), std::string::npos);
+  ASSERT_EQ(run("--values eic.dat amt.dat"), 0) << err;
+  for (const char* line : {"eic.dat\ttax_lines\t24\t1324.00\n", "eic.dat\teic_child_count\t0\t1\n",
+                           "amt.dat\ttax_lines\t16\t12534.32\n", "amt.dat\tamt_lines\t20\t300000.00\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line;
+  EXPECT_TRUE(temporary_directory_empty());
+}
+
 TEST_F(BatchFormsTest, BadUsage) {
   for (const char* args : {"", "--values", "--bogus single.dat"}) {
     EXPECT_EQ(run(args), 2) << args;

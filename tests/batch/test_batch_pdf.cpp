@@ -95,6 +95,18 @@ TEST_F(BatchPdfTest, DocumentInformationNamesProgramFormsAndTaxpayers) {
   EXPECT_EQ(fiscora::testing::pdf_info(pdf.string(), "Author"), "G. Hopper");
 }
 
+TEST_F(BatchPdfTest, ScheduleEicAndForm6251GoIntoThePdfWhenNeeded) {
+  for (const char* what : {"eic.dat", "amt.dat", "--form EIC eic.dat", "--form 6251 amt.dat"}) {
+    ASSERT_EQ(run(what), 0) << what << err;
+    const std::string printout = out;
+    ASSERT_EQ(run("--pdf '" + pdf.string() + "' " + what), 0) << what << err;
+    EXPECT_EQ(rebuilt(pdf), fiscora::testing::normalized_printout(printout)) << what;
+  }
+  ASSERT_EQ(run("--pdf '" + pdf.string() + "' eic.dat amt.dat"), 0) << err;
+  EXPECT_EQ(fiscora::testing::pdf_info(pdf.string(), "Title"),
+            "Form 1040, Schedule A, Schedule B, Schedule D, Worksheets, Schedule EIC, Form 6251");
+}
+
 TEST_F(BatchPdfTest, StandardOutputAndFilesThatCannotBeDone) {
   ASSERT_EQ(run("--pdf - --form D full.dat"), 0) << err;
   ASSERT_TRUE(out.starts_with("%PDF-")) << out.substr(0, 20);

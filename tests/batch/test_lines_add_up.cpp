@@ -45,7 +45,7 @@ long long rate(double r, long long cents) { return std::llround(r * static_cast<
 using LinesAddUp = BatchRun;
 
 TEST_F(LinesAddUp, OnEveryFixture) {
-  for (const char* fixture : {"single.dat", "joint.dat", "full.dat", "worksheets.dat"}) {
+  for (const char* fixture : {"single.dat", "joint.dat", "full.dat", "worksheets.dat", "eic.dat", "amt.dat"}) {
     SCOPED_TRACE(fixture);
     ASSERT_EQ(run(std::string("--values ") + fixture), 0) << err;
     Lines l = parse(out);
@@ -127,6 +127,39 @@ TEST_F(LinesAddUp, OnEveryFixture) {
       EXPECT_EQ(ss[9], rate(0.5, ss[8]));
       EXPECT_EQ(ss[10], std::min(ss[1], ss[9]));
     }
+
+    // Schedule EIC: whole dollars from the table, the smaller of the two
+    // look-ups, the health insurance credit at most the premiums.
+    const auto& e = l["eic_lines"];
+    ASSERT_EQ(e.size(), 14u);
+    for (const int i : {1, 3, 6, 7, 10, 11}) EXPECT_EQ(e[i] % 100, 0) << "eic line " << i + 1;
+    EXPECT_EQ(e[4], std::min(e[1], e[3]));
+    EXPECT_EQ(e[8], std::min(e[6], e[7]));
+    EXPECT_EQ(e[9], std::min(e[5], e[8]));
+    EXPECT_EQ(e[12], std::min(e[10], e[11]));
+    EXPECT_EQ(e[13], e[4] + e[9] + e[12]);
+    EXPECT_EQ(t[24], e[13]);  // no fixture enters line 56
+
+    // Form 6251 and its exemption worksheet (entries 28 to 33).
+    const auto& m = l["amt_lines"];
+    ASSERT_EQ(m.size(), 34u);
+    long long adjustments_6251 = 0;
+    for (int i = 0; i < 14; ++i) adjustments_6251 += m[i];
+    EXPECT_EQ(m[14], adjustments_6251);
+    EXPECT_EQ(m[15], t[2]);
+    EXPECT_EQ(m[18], m[14] + m[15] + m[16] + m[17]);
+    EXPECT_EQ(m[20], m[18] - m[19]);
+    EXPECT_EQ(m[29], m[20]);
+    EXPECT_EQ(m[31], pos(m[29] - m[30]));
+    EXPECT_EQ(m[32], rate(0.25, m[31]));
+    EXPECT_EQ(m[33], pos(m[28] - m[32]));
+    EXPECT_EQ(m[21], m[33]);
+    EXPECT_EQ(m[22], pos(m[20] - m[21]));
+    EXPECT_EQ(m[23], rate(0.24, m[22]));
+    EXPECT_EQ(m[25], m[23] - m[24]);
+    EXPECT_EQ(m[26], t[6] - t[11]);
+    EXPECT_EQ(m[27], pos(m[25] - m[26]));
+    EXPECT_EQ(t[16], m[27]);  // no fixture enters line 48
   }
 }
 

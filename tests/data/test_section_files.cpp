@@ -261,6 +261,13 @@ std::vector<CatalogueRun> catalogue() {
       {4, 1, 0, 3, 1, kAmount},
       {4, 2, 0, 5, 1, kAmount},
       {4, 3, 0, 5, 1, kAmount},
+      {4, 3, 6, 6, 1, kAmount},  // health insurance premiums for Schedule EIC
+      // Schedule EIC facts of the line 6c children, per row behind the
+      // rows' fields: "S" (student) or "D" (disabled), the year of birth.
+      {0, 2, 22, 28, 2, kAlpha},
+      {0, 2, 23, 29, 2, kNumber},
+      {0, 3, 20, 26, 2, kAlpha},
+      {0, 3, 21, 27, 2, kNumber},
   };
   for (int page = 0; page < 5; ++page) runs.push_back({1, page, 0, 0, 1, kSsNumber});
   // Dependent rows of line 6c: name, under age 1, number, relationship, months.
@@ -549,6 +556,14 @@ TEST_F(SectionFiles, PlaceEveryFieldOnBlankVisibleTextWithoutOverlap) {
   }
 }
 
+// Fields added to a page after its first fields, at new indices so that
+// stored returns read as before: (section, page, first added field). They
+// run on the rows of the fields before them, as a reading order of their own.
+struct AddedFields {
+  int section, page, first;
+};
+constexpr AddedFields kAddedFields[] = {{0, 2, 22}, {0, 3, 20}};
+
 TEST_F(SectionFiles, KeepFieldOrderInReadingOrderForTheArrowKeys) {
   // Up and Down search the neighbouring rows in index order, so a page's
   // fields run row by row, left to right.
@@ -556,6 +571,9 @@ TEST_F(SectionFiles, KeepFieldOrderInReadingOrderForTheArrowKeys) {
     for (int p = 0; p < kPagesPerSection[s]; ++p) {
       const Page& pg = page(s, p);
       for (int f = 1; f < pg.count; ++f) {
+        const bool starts_added = std::any_of(std::begin(kAddedFields), std::end(kAddedFields),
+                                              [&](const AddedFields& a) { return a.section == s && a.page == p && a.first == f; });
+        if (starts_added) continue;
         const bool later_row = pg.row[f] > pg.row[f - 1];
         const bool same_row_right = pg.row[f] == pg.row[f - 1] && pg.col[f] > pg.col[f - 1];
         EXPECT_TRUE(later_row || same_row_right) << place(s, p, f);

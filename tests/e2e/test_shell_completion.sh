@@ -41,7 +41,7 @@ cases=(
   "fiscora m|mine.dat "
   "fiscora-forms --|-- --files-from --form --help --null --pdf --values --version "
   "fiscora-forms --v|--values --version "
-  "fiscora-forms --form |1040 A B D SE W "
+  "fiscora-forms --form |1040 6251 A B D EIC SE W "
   "fiscora-forms --form A |OLD.DAT mine.dat returns "
   "fiscora-forms --pdf |out.pdf returns "
   "fiscora-forms --pdf out.pdf --form 1040 m|mine.dat "

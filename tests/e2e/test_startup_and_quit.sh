@@ -13,7 +13,7 @@ e2e_wait_for "Do want to use an existing data file? (Y/N):"
 work=$(ls -d "$E2E_TMP"/fiscora-* 2>/dev/null || true)
 [ -n "$work" ] && [ -d "$work" ] || e2e_fail "no private directory in TMPDIR"
 [ "$(stat -c %a "$work")" == 700 ] || e2e_fail "the private directory is not mode 700"
-for f in fscorao.tmp pform.tmp iform.tmp cform.tmp dform.tmp tform.tmp F104092.TMP SCHEDA92.TMP SCHEDB92.TMP SCHEDD92.TMP WORKSH92.TMP SCHDSE92.TMP; do
+for f in fscorao.tmp pform.tmp iform.tmp cform.tmp dform.tmp tform.tmp F104092.TMP SCHEDA92.TMP SCHEDB92.TMP SCHEDD92.TMP WORKSH92.TMP SCHDSE92.TMP SCHEIC92.TMP F625192.TMP; do
   [ -f "$work/$f" ] || e2e_fail "$f was not unpacked"
 done
 grep -qx "read $E2E_BUILD/form.pak" "$work/fscorao.tmp" || e2e_fail "the start-up log does not name the package"

@@ -17,7 +17,7 @@ struct TabBarTest : ::testing::Test {
 };
 
 TEST_F(TabBarTest, MarginsAndTheColumnsOfLabelsAndHotLetters) {
-  const int margins[kTabGroups] = {23, 13, 9, 6, 17, 11};  // forms: (78 - 58) / 2 + 1
+  const int margins[kTabGroups] = {23, 13, 9, 6, 17, 5};  // forms: (78 - 69) / 2 + 1
   for (int g = 0; g < kTabGroups; ++g) EXPECT_EQ(tab_bar_margin(g), margins[g]) << g;
   // Deductions: " Medical " on columns 9..17 with its hot letter e in 11, " Main " on 70..75.
   tab_bar(tk, state, 3, kTabBarNormal, 0);

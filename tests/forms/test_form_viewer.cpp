@@ -83,10 +83,10 @@ struct FormViewer : ::testing::Test {
     tax::compute_section(0, *ret.store, ret.results);
     templates({230, 100, 80, 305});
   }
-  // The four schedules' templates of `lines` lines; the Worksheets form and
-  // Schedule SE get 40.
+  // The four schedules' templates of `lines` lines; the Worksheets form,
+  // Schedules SE and EIC and Form 6251 get 40.
   void templates(std::array<int, 4> lines) {
-    const char* tags[] = {"F1040", "SCHA", "SCHB", "SCHD", "WKS", "SCHSE"};
+    const char* tags[] = {"F1040", "SCHA", "SCHB", "SCHD", "WKS", "SCHSE", "SCHEIC", "F6251"};
     static_assert(std::size(tags) == kForms);
     for (int f = 0; f < kForms; ++f) {
       const int count = f < 4 ? lines[static_cast<size_t>(f)] : 40;
@@ -166,8 +166,8 @@ TEST_F(FormViewer, EntryCheckSendsTheUserToPersonalInformation) {
 TEST_F(FormViewer, OpensForm1040WithTabBarScrollBarAndHighlights) {
   run();
   EXPECT_TRUE(exhausted);
-  EXPECT_EQ(con.text_at(1, 14, 7), " F1040 ");  // margin 11, start 2, from screen column 2
-  EXPECT_EQ(con.text_at(1, 66, 6), " Main ");
+  EXPECT_EQ(con.text_at(1, 8, 7), " F1040 ");  // margin 5, start 2, from screen column 2
+  EXPECT_EQ(con.text_at(1, 71, 6), " Main ");
   // The first form of the run shows the hint in the help line's place.
   const int hint_length = static_cast<int>(std::string_view(kViewerHint).size());
   EXPECT_EQ(con.text_at(24, (76 - hint_length) / 2 + 3, hint_length), kViewerHint);
@@ -270,24 +270,24 @@ TEST_F(FormViewer, EscapeAndTheRightButtonAdvanceAndStopAtScheduleD) {
 }
 
 TEST_F(FormViewer, TabClicksChooseFormsReloadAndLeave) {
-  // " SchedB " at columns 28..36 (margin 11, start 17), the current form
-  // again from the top, " Main " at 65..71.
-  con.push_mouse_cell(30, 1, 1);
-  con.push_mouse_cell(30, 1, 0);
+  // " SchedB " at columns 23..30 (margin 5, start 17), the current form
+  // again from the top, " Main " at 71..76.
+  con.push_mouse_cell(26, 1, 1);
+  con.push_mouse_cell(26, 1, 0);
   run();
   EXPECT_TRUE(shows(2, 0));
   EXPECT_TRUE(testing_colours(con, 5, 3, 76, 1, 7));  // Schedule B's name line, in full
 
   keys({kPageDown});
   con.push_mouse_cell(1, 12, 0);  // read with the key; the click comes in the next pass
-  con.push_mouse_cell(14, 1, 1);
-  con.push_mouse_cell(14, 1, 0);
+  con.push_mouse_cell(10, 1, 1);
+  con.push_mouse_cell(10, 1, 0);
   run();
   EXPECT_TRUE(shows(0, 0));
 
   exhausted = false;
-  con.push_mouse_cell(67, 1, 1);
-  con.push_mouse_cell(67, 1, 0);
+  con.push_mouse_cell(72, 1, 1);
+  con.push_mouse_cell(72, 1, 0);
   run();
   EXPECT_FALSE(exhausted);
   EXPECT_EQ(selection, 6);
@@ -305,7 +305,7 @@ TEST_F(FormViewer, MenuModeChoosesByHotLetterOrEnter) {
       {{kMenu, kRight, kEnter}, 1},
       {{kMenu, kEscape, kMenu, kEscape}, 1},  // Escape does nothing in menu mode; after it, the next form
       {{kMenu, 'm'}, -1},
-      {{kMenu, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kEnter}, -1},  // the last Right stays on Main
+      {{kMenu, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kEnter}, -1},  // the last Right stays on Main
   };
   for (const Case& c : cases) {
     selection = 5;
@@ -553,7 +553,7 @@ TEST_F(FormViewer, EscapeGoesOnToTheWorksheetsAndScheduleSEWhenTheReturnNeedsThe
   EXPECT_TRUE(shows(kScheduleSEForm, 0));  // and stays there
 }
 
-// " SchedSE " at columns 56..65 (margin 11, start 45): without
+// " SchedSE " at columns 51..59 (margin 5, start 45): without
 // self-employment tax the tab says so and the form shown stays.
 TEST_F(FormViewer, TheTabOfAFormTheReturnDoesNotNeedSaysSo) {
   con.push_mouse_cell(58, 1, 1);
@@ -562,6 +562,32 @@ TEST_F(FormViewer, TheTabOfAFormTheReturnDoesNotNeedSaysSo) {
   EXPECT_TRUE(exhausted);
   EXPECT_TRUE(shows(0, 0));
   EXPECT_NE(con.text_at(24, 1, 80).find(" *** This return needs no Schedule SE *** "), std::string::npos)
+      << con.text_at(24, 1, 80);
+}
+
+// A head of household with a child of 12 and wages of 10,000: Escape goes
+// on through the Worksheets form to Schedule EIC, past Schedule SE, and
+// stays there; " 6251 " (columns 65..70, margin 5, start 59) says the
+// return needs no Form 6251.
+TEST_F(FormViewer, EscapeGoesOnToScheduleEicAndForm6251IsNotNeeded) {
+  ret.personal(1, 0, "");
+  ret.personal(1, 3, "X");
+  ret.personal(2, 2, "KIM PUBLIC");
+  ret.personal(2, 6, "12");
+  ret.personal(2, 23, "1980");
+  ret.set(1, 0, 0, 0, 3, "10,000.00");
+  keys({kEscape, kEscape, kEscape, kEscape});
+  run();
+  EXPECT_TRUE(shows(kWorksheetsForm, 0));
+  keys({kEscape, kEscape, kEscape, kEscape, kEscape, kEscape});
+  run();
+  EXPECT_TRUE(shows(kScheduleEICForm, 0));
+  EXPECT_EQ(ret.results.tax_lines[tax::tax_line::earned_income_credit], 1324);
+  con.push_mouse_cell(67, 1, 1);
+  con.push_mouse_cell(67, 1, 0);
+  run();
+  EXPECT_TRUE(shows(0, 0));
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** This return needs no Form 6251 *** "), std::string::npos)
       << con.text_at(24, 1, 80);
 }
 

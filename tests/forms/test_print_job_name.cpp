@@ -25,7 +25,8 @@ TEST(NameOnForm, AsTheFillInsWriteIt) {
   const std::string dir = std::string(FISCORA_SOURCE_DIR) + "/data";
   // Schedule SE names only a person with self-employment tax: none here.
   const char* expected[] = {"JOHN Q PUBLIC JR",         "J. PUBLIC JR & M. PUBLIC", "J. PUBLIC JR & M. PUBLIC",
-                            "J. PUBLIC JR & M. PUBLIC", "J. PUBLIC JR & M. PUBLIC", ""};
+                            "J. PUBLIC JR & M. PUBLIC", "J. PUBLIC JR & M. PUBLIC", "",
+                            "J. PUBLIC JR & M. PUBLIC", "J. PUBLIC JR & M. PUBLIC"};
   static_assert(std::size(expected) == kForms);
   for (int form = 0; form < kForms; ++form) {
     FilledForm filled;
@@ -39,6 +40,8 @@ TEST(NameOnForm, AsTheFillInsWriteIt) {
   EXPECT_EQ(name_on_form(kForms + 1, blank.lines), "");
   EXPECT_STREQ(form_title(3), "Schedule D");
   EXPECT_STREQ(form_title(5), "Schedule SE");
+  EXPECT_STREQ(form_title(6), "Schedule EIC");
+  EXPECT_STREQ(form_title(7), "Form 6251");
   EXPECT_STREQ(form_title(kForms), "");
 }
 

@@ -84,13 +84,15 @@ struct FormFile {
   const char* title;  // found in the heading lines (case-insensitive)
 };
 
-constexpr std::array<FormFile, 6> kForms{{
+constexpr std::array<FormFile, 8> kForms{{
     {"F104092.TMP", 0, "form 1040"},
     {"SCHEDA92.TMP", 0, "schedule a"},
     {"SCHEDB92.TMP", 4, "schedule b"},
     {"SCHEDD92.TMP", 0, "schedule d"},
     {"WORKSH92.TMP", 0, "worksheets"},
     {"SCHDSE92.TMP", 0, "schedule se"},
+    {"SCHEIC92.TMP", 0, "schedule eic"},
+    {"F625192.TMP", 0, "form 6251"},
 }};
 
 // A position a fill-in writes, or an area the highlight pass redraws.
@@ -269,6 +271,38 @@ std::vector<Area> schedule_d_areas() {
   return areas;
 }
 
+// --- Schedule EIC and Form 6251 ---
+
+// Part III lines 1 to 14, right column.
+constexpr int kScheduleEicAmountLines[] = {35, 38, 39, 42, 43, 46, 48, 51, 52, 54, 57, 60, 61, 63};
+
+std::vector<Area> schedule_eic_areas() {
+  std::vector<Area> areas;
+  add_name_line(areas, 5);
+  areas.push_back({18, 74, 2});   // the number of qualifying children
+  areas.push_back({19, 14, 62});  // what the credit came to
+  // Part II: name, year, the two boxes, number, relationship, months.
+  for (const int line : {28, 29}) {
+    for (const Area& a : {Area{line, 5, 20}, Area{line, 26, 4}, Area{line, 36, 1}, Area{line, 43, 1}, Area{line, 46, 11},
+                          Area{line, 59, 13}, Area{line, 73, 2}}) {
+      areas.push_back(a);
+    }
+  }
+  for (const int line : kScheduleEicAmountLines) areas.push_back(amount(line, kRight));
+  return areas;
+}
+
+// Lines 1 to 28 and the exemption worksheet's lines 1 to 6, right column.
+constexpr int kForm6251AmountLines[] = {11, 13, 14, 16, 18, 20, 21, 22, 23, 24, 25, 26, 28, 29, 30, 34, 36,
+                                        40, 41, 42, 44, 50, 52, 53, 54, 56, 58, 61, 64, 65, 66, 68, 69, 71};
+
+std::vector<Area> form_6251_areas() {
+  std::vector<Area> areas;
+  add_name_line(areas, 5);
+  for (const int line : kForm6251AmountLines) areas.push_back(amount(line, kRight));
+  return areas;
+}
+
 // ---------------------------------------------------------------------------
 
 std::string lower(std::string s) {
@@ -382,6 +416,11 @@ TEST(FormTemplates, PrintedPagesFitOneSheet) {
       page_lines = 2 + kHeadingLines + 1;
     }
   }
+}
+
+TEST(FormTemplates, ScheduleEicAndForm6251HaveBlankSpaceAtEveryPlacement) {
+  expect_areas_blank("SCHEIC92.TMP", schedule_eic_areas());
+  expect_areas_blank("F625192.TMP", form_6251_areas());
 }
 
 TEST(FormTemplates, Form1040HasBlankSpaceAtEveryPlacement) { expect_areas_blank("F104092.TMP", form1040_areas()); }

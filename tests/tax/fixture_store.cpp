@@ -18,6 +18,19 @@ void define_uniform_pages(store::FieldStore& store, int fields, int length) {
       def.offset[page][fields] = static_cast<int16_t>(fields * (length + 1));
     }
   }
+  // The line 6c pages carry each child's year of birth and student or
+  // disabled letter behind the rows: all 30 fields, shorter ones.
+  store::SectionDefinition& personal = store.definitions[0];
+  for (int page = 2; page <= 4; ++page) {
+    personal.field_count[page] = store::kMaxFields;
+    personal.field_range[page] = {0, store::kMaxFields - 1};
+    for (int f = 0; f < store::kMaxFields; ++f) {
+      personal.type[page][f] = store::kAlpha;
+      personal.length[page][f] = kChildPageFieldLength;
+      personal.offset[page][f] = static_cast<int16_t>(f * (kChildPageFieldLength + 1));
+    }
+    personal.offset[page][store::kMaxFields] = static_cast<int16_t>(store::kMaxFields * (kChildPageFieldLength + 1));
+  }
 }
 
 void Return::status(int filing_status) {

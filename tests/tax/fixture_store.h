@@ -13,8 +13,11 @@ namespace fiscora::tax::testing {
 
 inline constexpr int kFixtureFields = 22;        // the highest field read is 21
 inline constexpr int kFixtureFieldLength = 12;   // "1,000,000.00"
+inline constexpr int kChildPageFieldLength = 9;  // 30 fields in a 300-byte copy block
 
-// Fills the definition tables: every page `fields` fields of `length`.
+// Fills the definition tables: every page `fields` fields of `length`,
+// but the three line 6c pages of Personal Information 30 fields of
+// kChildPageFieldLength.
 void define_uniform_pages(store::FieldStore& store, int fields = kFixtureFields, int length = kFixtureFieldLength);
 
 // A defined, empty store and fresh results (start values: SSNs "99").

@@ -29,6 +29,10 @@ TEST(ResultsListing, EveryBlockInFormLineOrder) {
   r.schedule_se_lines[kSelfEmploymentLines + se_line::tax] = 4238.87;
   r.entered_marks[worksheet_target::self_employment_tax] = {'X', '\0'};
   r.gift_carryover = 5000;
+  r.eic_lines[13] = 1324;
+  r.eic_children[1] = 8;
+  r.eic_young_child_mark = {'X', '\0'};
+  r.amt_lines[27] = 12534.32;
   const struct {
     int n;
     const char* line;
@@ -60,15 +64,24 @@ TEST(ResultsListing, EveryBlockInFormLineOrder) {
       {213, "schedule_se_lines 0 0.00"},
       {238, "schedule_se_lines 25 4238.87"},  // the spouse's line 15
       {239, "worksheet_amounts 0 0.00"},
-      {244, "entered_marks 0 -"},
-      {248, "entered_marks 4 X"},
-      {249, "worksheet_marks 0 -"},
-      {252, "gift_carryover 0 5000.00"},
-      {253, "none"},
+      {246, "entered_marks 0 -"},
+      {250, "entered_marks 4 X"},
+      {253, "worksheet_marks 0 -"},
+      {256, "gift_carryover 0 5000.00"},
+      {257, "eic_lines 0 0.00"},
+      {270, "eic_lines 13 1324.00"},
+      {271, "eic_outcome 0 0"},
+      {272, "eic_child_count 0 0"},
+      {274, "eic_children 1 8"},
+      {275, "eic_young_child_mark 0 X"},
+      {276, "amt_lines 0 0.00"},
+      {303, "amt_lines 27 12534.32"},
+      {309, "amt_lines 33 0.00"},
+      {310, "none"},
       {-1, "none"},
   };
   for (const auto& c : cases) EXPECT_EQ(entry_line(r, c.n), c.line) << c.n;
-  EXPECT_EQ(kResultEntries, 253);
+  EXPECT_EQ(kResultEntries, 310);
 }
 
 TEST(ResultsListing, TextsAsTheyStand) {

@@ -234,7 +234,7 @@ TEST(FormPackageTest, RealPackageCarriesTheDataFilesAsData) {
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (entry.is_regular_file() && ext == ".tmp") expected.push_back(entry.path().filename().string());
   }
-  ASSERT_EQ(expected.size(), 11u);  // five section definitions, six form templates
+  ASSERT_EQ(expected.size(), 13u);  // five section definitions, eight form templates
   fiscora::pak::FormPackage package;
   expect_package_carries(path, FISCORA_TEST_PACKAGE_PASSWORD, std::string(FISCORA_SOURCE_DIR) + "/data", expected, package);
 }
