@@ -4,7 +4,9 @@
 # place right, rules left out, values at their screen places shifted by five.
 # Then a printer that cannot be opened: the message, and Escape gives up.
 source "$(dirname "$0")/tmux_session.sh"
-print_file=$(mktemp -t fiscora-e2e-print.XXXXXX)
+# A short name in /tmp, whatever TMPDIR is: the message that names it must
+# fit the message line whole.
+print_file=$(mktemp /tmp/fiscora-e2e-print.XXXXXX)
 rm -f "$print_file"
 e2e_start "$1" 80 25 "FISCORA_PRINTER=$print_file"
 trap 'e2e_cleanup; rm -f "$print_file"' EXIT
