@@ -59,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t escape_ms = 1 + data[0] % 64;
   a.set_escape_ms(escape_ms);
   b.set_escape_ms(escape_ms);
+  // An unfinished control sequence waits longer than a lone Escape.
+  const uint64_t sequence_ms = escape_ms + 25 * (data[0] >> 6);
+  a.set_sequence_ms(sequence_ms);
+  b.set_sequence_ms(sequence_ms);
 
   uint64_t now = 1000;
   size_t pos = 1;
@@ -74,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < burst.size(); ++i) b.feed(burst.substr(i, 1), now, pieces);
     check(a.buffered_bytes() <= kMostHeldBack);
   }
+  now += sequence_ms + 1;
+  settle(a, now, whole);
+  settle(b, now, pieces);
   now += escape_ms + 1;
   settle(a, now, whole);
   settle(b, now, pieces);

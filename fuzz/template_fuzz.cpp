@@ -267,14 +267,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(a.col >= 1 && a.width >= 1 && a.col + a.width <= kSlotChars);
   }
 
-  // The printout: no terminator in it, at most a page break's worth per
-  // line (footer, heading lines, the mark line), and the footer and form
-  // feed at the end mark.
+  // The printout: a NUL only as the mark before a line feed, carriage
+  // return or form feed that stands in a line's text, at most a page
+  // break's worth per line (footer, heading lines, the mark line, each
+  // character possibly marked), and the footer and form feed at the end
+  // mark.
   static std::string out;
   out.clear();
   forms::append_form_printout(*filled, forms::heading_start(form), out);
-  check(std::memchr(out.data(), '\0', out.size()) == nullptr);
-  constexpr size_t kMostPerLine = 2 + 65 + 1 + 2 + 4 * (kSlotChars + 1) + kSlotChars + 1;
+  for (size_t at = 0; (at = out.find('\0', at)) != std::string::npos; ++at)
+    check(at + 1 < out.size() && (out[at + 1] == '\n' || out[at + 1] == '\r' || out[at + 1] == '\f'));
+  constexpr size_t kMostPerLine = 2 + 65 + 1 + 2 + 4 * 2 * (kSlotChars + 1) + 2 * kSlotChars + 1;
   check(out.size() <= static_cast<size_t>(filled->line_count) * kMostPerLine);
   if (filled->line_count > 0 && filled->is_end_mark(filled->line_count - 1)) {
     const std::string_view tail = forms::kTransferFooter;
