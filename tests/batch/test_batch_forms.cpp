@@ -225,7 +225,9 @@ TEST_F(BatchFormsTest, UnreadableFilesAreReportedWithTheReason) {
   std::ofstream(dir / "large.dat", std::ios::binary) << "FSCORA92\n" << std::string(1 << 20, ' ');
   std::ofstream(dir / "empty.dat", std::ios::binary) << "";
   std::ofstream(dir / "private.dat", std::ios::binary) << slurp(kFixtures / "single.dat");
-  fs::permissions(dir / "private.dat", fs::perms::owner_read | fs::perms::owner_write);
+  // No read bit for anyone: unreadable to its own (ordinary) owner, and to
+  // nobody when the test runs as root.
+  fs::permissions(dir / "private.dat", fs::perms::none);
   const struct {
     std::string name;
     std::string message;
