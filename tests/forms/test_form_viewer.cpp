@@ -442,6 +442,9 @@ TEST_F(FormViewer, HelpWindowsOfTheViewerAndItsMenuModeCloseAsTheyWere) {
   } cases[] = {
       {"viewer, F2", {kPageDown, screen::kKeyF2}, " Help: the forms ", "Home, End       the top of the form, its last screenful"},
       {"viewer, ?", {'?'}, " Help: the forms ", "F1              print the form shown"},
+      // Escape goes on past Schedule D to the Worksheets form and Schedule SE.
+      {"viewer, Escape's line", {'?'}, " Help: the forms ",
+       "Escape          the next form the return needs; the last one stays"},
       {"menu mode, ?", {kMenu, kRight, '?'}, " Help: menu mode (the tabs) ", "M               Main: back to the main menu"},
   };
   for (const Case& c : cases) {
