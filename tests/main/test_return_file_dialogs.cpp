@@ -249,6 +249,27 @@ TEST_F(ReturnFile, NamedFileThatCannotBeReadGivesTheDialogThenThePrompt) {
   EXPECT_FALSE(std::filesystem::exists("nosuch.bak"));
 }
 
+// A path on the command line longer than the file name buffer takes (an
+// absolute one soon is) is not called missing: the dialog gives the reason.
+TEST_F(ReturnFile, NamedFileTooLongForTheNameIsRefusedWithThatReason) {
+  std::filesystem::create_directories("a-directory-with-a-long-name");
+  const std::string named = "a-directory-with-a-long-name/ret.dat";  // 36 characters
+  write_bytes(named, kFileText);
+  const auto entries = directory_entries("a-directory-with-a-long-name");
+  {
+    DialogScreen waiting;
+    char a = 'y';
+    EXPECT_THROW(read_return_data_file(waiting.tk, store, state, a, named.c_str()), ScriptExhausted);
+    const std::string text = " Cannot read: name too long. <A> to try again <ENTER> to proceed ";
+    EXPECT_EQ(shown_message(waiting.console, text), text);
+  }
+  keys.type("\r");
+  EXPECT_EQ(read_return_data_file(tk, store, state, answer, named.c_str()), -1);
+  EXPECT_EQ(answer, 'n');
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "");
+  EXPECT_EQ(directory_entries("a-directory-with-a-long-name"), entries);
+}
+
 TEST_F(ReturnFile, NameOf31CharactersStillFits) {
   const std::string name(31, 'n');
   write_bytes(name + ".dat", kFileText);
