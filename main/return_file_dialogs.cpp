@@ -1,5 +1,7 @@
 #include "main/return_file_dialogs.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,15 +120,22 @@ int read_return_data_file(screen::Toolkit& tk, store::FieldStore& store, store::
                           char& existing_file_answer, const char* named) {
   for (bool first = true;; first = false) {
     // A path from the command line longer than the file name buffer takes
-    // is refused with that reason (a typed one gets the dialog's own text).
+    // is said more shortly where it can be (the shell spelled out "~/"),
+    // otherwise refused with that reason (a typed one gets the dialog's
+    // own text).
     bool named_too_long = false;
     if (first && named != nullptr) {
       // As if the name had been typed, but taken as it stands when it has
       // an extension of its own.
       const char* extension = has_extension(named) ? "" : ".dat";
-      set_file_name(state, named, extension);
-      named_too_long = !name_fits(state, named, extension);
-      if (!named_too_long && !drive_ready(tk, named)) ask_name(tk, state, true);
+      std::string name = named;
+      if (!name_fits(state, name.c_str(), extension)) {
+        char here[4096];
+        name = shorter_name_of(name, std::getenv("HOME"), ::getcwd(here, sizeof here));
+      }
+      set_file_name(state, name.c_str(), extension);
+      named_too_long = !name_fits(state, name.c_str(), extension);
+      if (!named_too_long && !drive_ready(tk, name.c_str())) ask_name(tk, state, true);
     } else {
       ask_name(tk, state, true);
     }
