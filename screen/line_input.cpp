@@ -33,31 +33,16 @@ class NoteAbove {
   void after_key() {
     const std::string note = stand_in_note(tk_);
     if (note.empty()) return;
-    auto& scr = tk_.screen();
     if (!shown_) {
-      const platform::Cell* row = scr.row_cells(kRow);
+      const platform::Cell* row = tk_.screen().row_cells(kRow);
       std::copy(row, row + platform::kScreenCols, covered_.begin());
       shown_ = true;
     }
-    const platform::Window window = scr.window();
-    const int row = scr.row();
-    const int col = scr.col();
-    const int fg = scr.text_color();
-    const int bg = scr.background();
-    const int16_t current = tk_.drawing.current_text_colour;
-    set_standard_window(tk_);
-    clear_line(tk_, kMessageRow - 1, kMessageLineWidth);
-    message_line(tk_, kMessageRow - 1, note);
-    scr.set_window(window.top, window.left, window.bottom, window.right);
-    scr.go_to(row, col);
-    scr.set_text_color(fg);
-    scr.set_background(bg);
-    tk_.drawing.current_text_colour = current;
+    show_above_message_line(tk_, note);
   }
 
  private:
   static constexpr int kRow = kMessageScreenRow - 1;
-  static constexpr int kMessageLineWidth = 74;
   Toolkit& tk_;
   bool shown_ = false;
   std::array<platform::Cell, platform::kScreenCols> covered_{};

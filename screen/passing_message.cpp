@@ -64,6 +64,13 @@ void show_over_until_key(Toolkit& tk, std::string_view text) {
   std::copy(row, row + platform::kScreenCols, m.drawn.begin());
 }
 
+void show_above_message_line(Toolkit& tk, std::string_view text) {
+  on_message_line(tk, [&] {
+    clear_line(tk, kMessageRow - 1, kMessageLineWidth);
+    message_line(tk, kMessageRow - 1, text);
+  });
+}
+
 std::string stand_in_note(Toolkit& tk) {
   std::string stand_in;
   if (!tk.console.last_key_stood_in(stand_in)) return "";
