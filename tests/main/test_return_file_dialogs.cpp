@@ -250,8 +250,10 @@ TEST_F(ReturnFile, NamedFileThatCannotBeReadGivesTheDialogThenThePrompt) {
 }
 
 // A path on the command line longer than the file name buffer takes (an
-// absolute one soon is) is not called missing: the dialog gives the reason.
-TEST_F(ReturnFile, NamedFileTooLongForTheNameIsRefusedWithThatReason) {
+// absolute one soon is) is not called missing: the dialog gives the reason,
+// unless the path is short enough relative to the working directory or as
+// "~/..." under the home directory.
+TEST_F(ReturnFile, ALongNamedPathIsSaidShortlyOrRefusedAsTooLong) {
   std::filesystem::create_directories("a-directory-with-a-long-name");
   const std::string named = "a-directory-with-a-long-name/ret.dat";  // 36 characters
   write_bytes(named, kFileText);
