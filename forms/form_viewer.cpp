@@ -421,7 +421,10 @@ class Viewer {
       screen::clear_line(tk_, screen::kMessageRow, kMessageLineWidth);
       screen::message_line(tk_, screen::kMessageRow, kFormPrintingMessage);
       if (screen::printer_check(tk_) != 0) break;
-      if (screen::read_key_code_at_once(tk_) == screen::kKeyEscape) break;
+      if (screen::read_key_code_at_once(tk_) == screen::kKeyEscape) {
+        con.printer_cancel_job();
+        break;
+      }
       bytes.clear();
       append_print_line(form_.lines, heading, line, bytes);
       if (!con.printer_write(bytes)) break;

@@ -501,11 +501,22 @@ TEST_F(FormViewer, PrintingStopsAtEscapeOrWhenThePrinterIsGivenUp) {
   EXPECT_EQ(full.substr(0, job.size()), job);
   EXPECT_TRUE(shows(0, 0));
 
+  // To a print command, Escape between the lines cancels the job: nothing
+  // of it is printed, and the message line says so.
+  con.set_job_sent_to(platform::PrintedTo::kCommand);
+  keys({kF1});
+  con.push_code_at(con.now_ms() + 60, kEscape);
+  run();
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** Print job cancelled *** "), std::string::npos) << con.text_at(24, 1, 80);
+  EXPECT_TRUE(shows(0, 0));
+  con.set_job_sent_to(platform::PrintedTo::kUnknown);
+  const size_t jobs = con.print_jobs().size();
+
   // A printer that is not ready, and Escape at its message: nothing at all.
   con.set_printer_status(0);
   keys({kF1, kEscape});
   run();
-  EXPECT_EQ(con.print_jobs().size(), 1u);
+  EXPECT_EQ(con.print_jobs().size(), jobs);
   EXPECT_TRUE(shows(0, 0));
 }
 
