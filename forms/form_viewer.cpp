@@ -405,7 +405,7 @@ class Viewer {
   }
 
   // The form on the printer, one print job; the printer is checked before
-  // every line, and Escape stops.
+  // every line, and Escape stops (a print command's job is cancelled).
   void print() {
     const int heading = heading_start(form_index_);
     screen::set_standard_window(tk_);
