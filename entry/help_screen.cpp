@@ -18,8 +18,9 @@ constexpr const char* kMainMenuLines[] = {
     "F2 or ?         this help",
     "",
     "The five sections take the entries of the return; (F)orms figures",
-    "the return and shows Form 1040 and Schedules A, B and D; (Q)uit",
-    "offers to save the entries.",
+    "the return and shows Form 1040, Schedules A, B and D, and the",
+    "Worksheets form, Schedules SE and EIC and Form 6251 when it needs",
+    "them; (Q)uit offers to save the entries.",
 };
 
 constexpr const char* kSectionPageLines[] = {
@@ -50,7 +51,7 @@ constexpr const char* kViewerLines[] = {
     "Up, Down        scroll one line",
     "Page Up, Down   scroll a screenful (21 lines)",
     "Home, End       the top of the form, its last screenful",
-    "Escape          the next form: Form 1040, Schedules A, B, D",
+    "Escape          the next form the return needs; the last one stays",
     "F1              print the form shown",
     "F10 (or F9)     menu mode: choose a form, or Main for the main menu",
     "Left button     a tab: that form; a scroll arrow: a line; the bar",

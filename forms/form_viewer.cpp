@@ -405,7 +405,7 @@ class Viewer {
   }
 
   // The form on the printer, one print job; the printer is checked before
-  // every line, and Escape stops.
+  // every line, and Escape stops (a print command's job is cancelled).
   void print() {
     const int heading = heading_start(form_index_);
     screen::set_standard_window(tk_);
@@ -421,7 +421,10 @@ class Viewer {
       screen::clear_line(tk_, screen::kMessageRow, kMessageLineWidth);
       screen::message_line(tk_, screen::kMessageRow, kFormPrintingMessage);
       if (screen::printer_check(tk_) != 0) break;
-      if (screen::read_key_code_at_once(tk_) == screen::kKeyEscape) break;
+      if (screen::read_key_code_at_once(tk_) == screen::kKeyEscape) {
+        con.printer_cancel_job();
+        break;
+      }
       bytes.clear();
       append_print_line(form_.lines, heading, line, bytes);
       if (!con.printer_write(bytes)) break;

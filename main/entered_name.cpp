@@ -13,6 +13,32 @@ std::string path_of_entered_name(std::string_view name, const char* home) {
 
 namespace {
 
+// What follows "`directory`/" at the start of `path`, or npos.
+size_t after_directory(std::string_view path, const char* directory) {
+  if (directory == nullptr || directory[0] == '\0') return std::string_view::npos;
+  std::string_view dir(directory);
+  while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+  if (dir == "/") return std::string_view::npos;
+  if (path.size() <= dir.size() + 1 || path.substr(0, dir.size()) != dir || path[dir.size()] != '/')
+    return std::string_view::npos;
+  return dir.size() + 1;
+}
+
+}  // namespace
+
+std::string shorter_name_of(const std::string& path, const char* home, const char* cwd) {
+  std::string shortest = path;
+  if (const size_t rest = after_directory(path, cwd); rest != std::string_view::npos)
+    shortest = path.substr(rest);
+  if (const size_t rest = after_directory(path, home); rest != std::string_view::npos) {
+    std::string under_home = "~/" + path.substr(rest);
+    if (under_home.size() < shortest.size()) shortest = std::move(under_home);
+  }
+  return shortest;
+}
+
+namespace {
+
 // The position of the extension's dot, or npos.
 size_t extension_at(std::string_view path) {
   const size_t dot = path.rfind('.');

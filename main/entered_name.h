@@ -10,6 +10,12 @@ namespace fiscora::app {
 
 std::string path_of_entered_name(std::string_view name, const char* home);
 
+// A path said more shortly where it can be, for a name that must fit the
+// file name buffer: relative to the working directory `cwd` or as "~/..."
+// under `home`, whichever is shortest; the path itself when neither is
+// shorter (either may be null).
+std::string shorter_name_of(const std::string& path, const char* home, const char* cwd);
+
 // Whether the file's own name (after the last slash) has an extension: a
 // dot after its first character.
 bool has_extension(std::string_view path);

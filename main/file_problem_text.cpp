@@ -30,6 +30,10 @@ std::string_view problem_phrase(FileProblem problem) {
 std::string read_error_text(FileProblem problem) {
   if (problem == FileProblem::kNotFound || problem == FileProblem::kNotOurs || problem == FileProblem::kNameTooLong)
     return std::string(kReadErrorMessage);
+  return cannot_read_text(problem);
+}
+
+std::string cannot_read_text(FileProblem problem) {
   return " Cannot read: " + std::string(problem_phrase(problem)) + ". <A> to try again <ENTER> to proceed ";
 }
 

@@ -21,6 +21,9 @@ inline constexpr size_t kMostReasonChars = 17;
 std::string_view problem_phrase(store::FileProblem problem);
 
 std::string read_error_text(store::FileProblem problem);
+// The read error with its reason always, even where the dialog's own text
+// stands for that problem when the name was typed.
+std::string cannot_read_text(store::FileProblem problem);
 std::string save_error_text(store::FileProblem problem);
 
 }  // namespace fiscora::app

@@ -1,5 +1,7 @@
 #include "main/return_file_dialogs.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,12 +55,16 @@ bool confirmed(screen::Toolkit& tk, std::string_view question) {
   return answer == 'y';
 }
 
+bool name_fits(const store::ReturnFileState& state, const char* entered, const char* extension) {
+  return std::strlen(entered) + std::strlen(extension) < state.file_name.size();
+}
+
 // Fills the file name buffer with `entered` and `extension`; empties it
 // when the result does not fit or no file may get that name.
 void set_file_name(store::ReturnFileState& state, const char* entered, const char* extension) {
   state.file_name.fill('\0');
   const size_t length = std::strlen(entered);
-  if (length + std::strlen(extension) >= state.file_name.size() || !store::openable_name(entered)) return;
+  if (!name_fits(state, entered, extension) || !store::openable_name(entered)) return;
   std::memcpy(state.file_name.data(), entered, length);
   std::memcpy(state.file_name.data() + length, extension, std::strlen(extension));
 }
@@ -113,11 +119,23 @@ bool drive_check(screen::Toolkit& tk, char drive) {
 int read_return_data_file(screen::Toolkit& tk, store::FieldStore& store, store::ReturnFileState& state,
                           char& existing_file_answer, const char* named) {
   for (bool first = true;; first = false) {
+    // A path from the command line longer than the file name buffer takes
+    // is said more shortly where it can be (the shell spelled out "~/"),
+    // otherwise refused with that reason (a typed one gets the dialog's
+    // own text).
+    bool named_too_long = false;
     if (first && named != nullptr) {
       // As if the name had been typed, but taken as it stands when it has
       // an extension of its own.
-      set_file_name(state, named, has_extension(named) ? "" : ".dat");
-      if (!drive_ready(tk, named)) ask_name(tk, state, true);
+      const char* extension = has_extension(named) ? "" : ".dat";
+      std::string name = named;
+      if (!name_fits(state, name.c_str(), extension)) {
+        char here[4096];
+        name = shorter_name_of(name, std::getenv("HOME"), ::getcwd(here, sizeof here));
+      }
+      set_file_name(state, name.c_str(), extension);
+      named_too_long = !name_fits(state, name.c_str(), extension);
+      if (!named_too_long && !drive_ready(tk, name.c_str())) ask_name(tk, state, true);
     } else {
       ask_name(tk, state, true);
     }
@@ -133,7 +151,9 @@ int read_return_data_file(screen::Toolkit& tk, store::FieldStore& store, store::
       store::take_return_file(store, state, opened, backup_path_of(opened.path));
       return 0;
     }
-    if (error_dialog(tk, read_error_text(problem)) == Choice::kRetry) continue;
+    const std::string text =
+        named_too_long ? cannot_read_text(store::FileProblem::kNameTooLong) : read_error_text(problem);
+    if (error_dialog(tk, text) == Choice::kRetry) continue;
     existing_file_answer = 'n';
     return -1;
   }

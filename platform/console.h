@@ -155,6 +155,11 @@ class Console {
   virtual bool printer_write(const std::string& bytes) = 0;
   // Ends the current print job, if any, and tells whether it printed.
   virtual PrintOutcome printer_end_job() = 0;
+  // The user stopped the open job before its end (Escape between its
+  // lines): a print command is stopped as when cancelled while it runs
+  // (lp, which takes a job whole, prints none of it) and the job ends as
+  // cancelled; a file keeps the lines written so far.
+  virtual void printer_cancel_job() {}
   // Names the job that is open or that the next write opens.
   virtual void printer_name_job(const PrintJobName& name) { (void)name; }
   // True when no printer was set up at all (no destination given and no

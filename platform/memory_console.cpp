@@ -174,6 +174,11 @@ bool MemoryConsole::printer_write(const std::string& bytes) {
   return true;
 }
 
+void MemoryConsole::printer_cancel_job() {
+  const bool command = job_file_.empty() && (job_sent_to_ == PrintedTo::kLp || job_sent_to_ == PrintedTo::kCommand);
+  if (job_open_ && command) cancel_next_ = true;
+}
+
 PrintOutcome MemoryConsole::printer_end_job() {
   if (!job_open_) return {};
   job_open_ = false;

@@ -104,6 +104,8 @@ class MemoryConsole : public Console {
   uint8_t printer_status() override { return printer_status_; }
   bool printer_write(const std::string& bytes) override;
   PrintOutcome printer_end_job() override;
+  // A job sent to lp or a print command ends as cancelled.
+  void printer_cancel_job() override;
   void printer_name_job(const PrintJobName& name) override { next_name_ = name; }
   bool printer_missing() override { return printer_missing_; }
   std::string printer_problem() override { return printer_problem_; }

@@ -457,6 +457,10 @@ bool PrinterDestination::keep_waiting(int ms) {
   return false;
 }
 
+void PrinterDestination::cancel_job() {
+  if (kind_ == Kind::kCommand && child_ >= 0) stop_command(Wait::kCancel);
+}
+
 void PrinterDestination::stop_command(Wait why) {
   if (child_ < 0) return;
   if (why == Wait::kCancel) {

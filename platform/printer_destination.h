@@ -60,6 +60,11 @@ class PrinterDestination {
   // with a status other than 0 failed, as did a PDF that could not be
   // written.
   PrintOutcome end_job();
+  // The user stopped the open job before its end: a print command is
+  // stopped as when cancelled while it waits (before it has the whole job)
+  // and end_job reports the job cancelled; a file or a PDF keeps what was
+  // written so far.
+  void cancel_job();
   // Names the open job or the next one (the document information of a PDF).
   void name_job(const PrintJobName& name) { job_name_ = name; }
 

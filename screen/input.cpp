@@ -86,6 +86,11 @@ int mouse_position(Toolkit& tk, MouseEvent& event) {
   return 1;
 }
 
+void mouse_state_seen(Toolkit& tk) {
+  ensure_mouse(tk);
+  if (tk.mouse.present) tk.mouse.last = tk.console.mouse_read();
+}
+
 void pointer_show(Toolkit& tk) {
   ensure_mouse(tk);
   if (tk.mouse.present) tk.console.mouse_show();

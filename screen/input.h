@@ -47,6 +47,9 @@ int mouse_wheel(Toolkit& tk);
 int mouse_poll(Toolkit& tk, MouseEvent& event);
 // 1 and the current state; 0 with buttons 0 without a mouse.
 int mouse_position(Toolkit& tk, MouseEvent& event);
+// The current state counts as reported: the next poll reports only what
+// changes after it (a press spent on something else is no click).
+void mouse_state_seen(Toolkit& tk);
 void pointer_show(Toolkit& tk);
 void pointer_hide(Toolkit& tk);
 void pointer_place(Toolkit& tk, int col, int row);

@@ -1,6 +1,7 @@
 #include "screen/line_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,38 @@ namespace {
 constexpr int kMaxLine = kLineBufferBytes - 1;
 
 char upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// An input on the message line itself (the file name prompt) cannot show
+// the note about a stand-in there: it stands on the row above while the
+// input lasts, and what it covered comes back at the end.
+class NoteAbove {
+ public:
+  explicit NoteAbove(Toolkit& tk) : tk_(tk) {}
+
+  void end() {
+    if (!shown_) return;
+    shown_ = false;
+    for (int c = 1; c <= platform::kScreenCols; ++c)
+      tk_.screen().set_cell(kRow, c, covered_[static_cast<size_t>(c - 1)]);
+  }
+
+  void after_key() {
+    const std::string note = stand_in_note(tk_);
+    if (note.empty()) return;
+    if (!shown_) {
+      const platform::Cell* row = tk_.screen().row_cells(kRow);
+      std::copy(row, row + platform::kScreenCols, covered_.begin());
+      shown_ = true;
+    }
+    show_above_message_line(tk_, note);
+  }
+
+ private:
+  static constexpr int kRow = kMessageScreenRow - 1;
+  Toolkit& tk_;
+  bool shown_ = false;
+  std::array<platform::Cell, platform::kScreenCols> covered_{};
+};
 }  // namespace
 
 const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_col, int end_col,
@@ -33,13 +66,17 @@ const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_
 
   const int limit = std::min(end_col - first_col, kMaxLine);
   int i = 0;
+  NoteAbove note_above(tk);
   for (;;) {
     const int ch = tk.console.read_char();
     if (!tk.passing.outlives_typing) end_passing_message(tk);
     // A character the code page lacks came as its stand-in (or as a key
-    // that adds nothing): the message line says so until the next key,
-    // unless this input is on the message line itself.
-    if (row != kMessageScreenRow) tell_stand_in(tk);
+    // that adds nothing): the message line says so while the input lasts.
+    if (row != kMessageScreenRow) {
+      tell_stand_in(tk);
+    } else {
+      note_above.after_key();
+    }
     if (ch == 0) {
       // A function or cursor key: its scan code follows and adds nothing.
       (void)tk.console.read_char();
@@ -76,6 +113,7 @@ const char* line_input(Toolkit& tk, std::string_view prompt, int row, int first_
   }
   // A note on what was typed stands as long as the input did.
   if (tk.passing.outlives_typing) end_passing_message(tk);
+  note_above.end();
   scr.set_cursor_visible(false);
   set_standard_window(tk);
   return buffer.data();

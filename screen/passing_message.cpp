@@ -64,12 +64,24 @@ void show_over_until_key(Toolkit& tk, std::string_view text) {
   std::copy(row, row + platform::kScreenCols, m.drawn.begin());
 }
 
+void show_above_message_line(Toolkit& tk, std::string_view text) {
+  on_message_line(tk, [&] {
+    clear_line(tk, kMessageRow - 1, kMessageLineWidth);
+    message_line(tk, kMessageRow - 1, text);
+  });
+}
+
+std::string stand_in_note(Toolkit& tk) {
+  std::string stand_in;
+  if (!tk.console.last_key_stood_in(stand_in)) return "";
+  return stand_in.empty() ? std::string(kCannotStoreMessage) : " That character is kept as " + stand_in + " ";
+}
+
 namespace {
 bool tell_stand_in_over(Toolkit& tk) {
-  std::string stand_in;
-  if (!tk.console.last_key_stood_in(stand_in)) return false;
-  show_over_until_key(tk, stand_in.empty() ? std::string(kCannotStoreMessage)
-                                           : " That character is kept as " + stand_in + " ");
+  const std::string note = stand_in_note(tk);
+  if (note.empty()) return false;
+  show_over_until_key(tk, note);
   return true;
 }
 }  // namespace

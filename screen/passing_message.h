@@ -3,6 +3,7 @@
 // refused entries and failed print jobs, and the first-time hints.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "screen/toolkit.h"
@@ -26,6 +27,12 @@ void show_over_until_key(Toolkit& tk, std::string_view text);
 // text.
 void tell_stand_in(Toolkit& tk);
 inline constexpr const char* kCannotStoreMessage = " That character cannot be stored ";
+// What tell_stand_in says about the key just read, or "" when it stood for
+// itself.
+std::string stand_in_note(Toolkit& tk);
+// Shows `text` centred on the row above the message line, for an input on
+// the message line itself; the caller's window, position and colours stay.
+void show_above_message_line(Toolkit& tk, std::string_view text);
 
 // Puts the help line back at once when a passing message stands.
 void end_passing_message(Toolkit& tk);

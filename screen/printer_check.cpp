@@ -109,6 +109,8 @@ bool end_print_job(Toolkit& tk, std::string_view help_line) {
   const platform::PrintOutcome outcome = tk.console.printer_end_job();
   std::string message;
   if (outcome.cancelled) {
+    // The right button's press that cancelled is spent on the job.
+    mouse_state_seen(tk);
     message = kPrintCancelledMessage;
   } else if (outcome.failed) {
     message = print_failed_message(outcome);

@@ -68,6 +68,7 @@ class TerminalConsole : public Console {
   uint8_t printer_status() override { return printer_.status(); }
   bool printer_write(const std::string& bytes) override;
   PrintOutcome printer_end_job() override;
+  void printer_cancel_job() override { printer_.cancel_job(); }
   std::string printer_problem() override { return printer_.problem(); }
   void printer_name_job(const PrintJobName& name) override { printer_.name_job(name); }
   bool printer_missing() override { return printer_.missing(); }

@@ -42,13 +42,20 @@ group_gone "$job" || e2e_fail "the print command's group is still running"
 e2e_keys Right
 e2e_wait_for "<ARROWS>, <ENTER> next field, any other key edits, <F1> to print"
 
-# The right button does the same.
+# The right button does the same. Its press is spent on the job: neither
+# it nor its release later is a click (Escape's next page) or the key that
+# ends the message.
 e2e_keys F1
 job=$(last_job 2)
 e2e_wait_for " *** Printing *** "
-e2e_bytes '\e[<2;40;12M\e[<2;40;12m'
+e2e_bytes '\e[<2;40;12M'
 e2e_wait_for " *** Print job cancelled *** " 5
 group_gone "$job" || e2e_fail "the print command's group is still running after the right button"
+sleep 0.3
+e2e_bytes '\e[<2;40;12m'
+sleep 0.3
+e2e_screen | grep -qF " *** Print job cancelled *** " || e2e_fail "the button that cancelled ended the message"
+e2e_screen | grep -qF "Tax Return 1992 - Label" || e2e_fail "the button that cancelled turned the page"
 e2e_keys Right
 e2e_wait_for "<F1> to print"
 

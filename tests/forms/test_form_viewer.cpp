@@ -442,6 +442,9 @@ TEST_F(FormViewer, HelpWindowsOfTheViewerAndItsMenuModeCloseAsTheyWere) {
   } cases[] = {
       {"viewer, F2", {kPageDown, screen::kKeyF2}, " Help: the forms ", "Home, End       the top of the form, its last screenful"},
       {"viewer, ?", {'?'}, " Help: the forms ", "F1              print the form shown"},
+      // Escape goes on past Schedule D to the Worksheets form and Schedule SE.
+      {"viewer, Escape's line", {'?'}, " Help: the forms ",
+       "Escape          the next form the return needs; the last one stays"},
       {"menu mode, ?", {kMenu, kRight, '?'}, " Help: menu mode (the tabs) ", "M               Main: back to the main menu"},
   };
   for (const Case& c : cases) {
@@ -498,11 +501,22 @@ TEST_F(FormViewer, PrintingStopsAtEscapeOrWhenThePrinterIsGivenUp) {
   EXPECT_EQ(full.substr(0, job.size()), job);
   EXPECT_TRUE(shows(0, 0));
 
+  // To a print command, Escape between the lines cancels the job: nothing
+  // of it is printed, and the message line says so.
+  con.set_job_sent_to(platform::PrintedTo::kCommand);
+  keys({kF1});
+  con.push_code_at(con.now_ms() + 60, kEscape);
+  run();
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** Print job cancelled *** "), std::string::npos) << con.text_at(24, 1, 80);
+  EXPECT_TRUE(shows(0, 0));
+  con.set_job_sent_to(platform::PrintedTo::kUnknown);
+  const size_t jobs = con.print_jobs().size();
+
   // A printer that is not ready, and Escape at its message: nothing at all.
   con.set_printer_status(0);
   keys({kF1, kEscape});
   run();
-  EXPECT_EQ(con.print_jobs().size(), 1u);
+  EXPECT_EQ(con.print_jobs().size(), jobs);
   EXPECT_TRUE(shows(0, 0));
 }
 

@@ -249,6 +249,50 @@ TEST_F(ReturnFile, NamedFileThatCannotBeReadGivesTheDialogThenThePrompt) {
   EXPECT_FALSE(std::filesystem::exists("nosuch.bak"));
 }
 
+// A path on the command line longer than the file name buffer takes (an
+// absolute one soon is) is not called missing: the dialog gives the reason,
+// unless the path is short enough relative to the working directory or as
+// "~/..." under the home directory.
+TEST_F(ReturnFile, ALongNamedPathIsSaidShortlyOrRefusedAsTooLong) {
+  std::filesystem::create_directories("a-directory-with-a-long-name");
+  const std::string named = "a-directory-with-a-long-name/ret.dat";  // 36 characters
+  write_bytes(named, kFileText);
+  const auto entries = directory_entries("a-directory-with-a-long-name");
+  {
+    DialogScreen waiting;
+    char a = 'y';
+    EXPECT_THROW(read_return_data_file(waiting.tk, store, state, a, named.c_str()), ScriptExhausted);
+    const std::string text = " Cannot read: name too long. <A> to try again <ENTER> to proceed ";
+    EXPECT_EQ(shown_message(waiting.console, text), text);
+  }
+  keys.type("\r");
+  EXPECT_EQ(read_return_data_file(tk, store, state, answer, named.c_str()), -1);
+  EXPECT_EQ(answer, 'n');
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "");
+  EXPECT_EQ(directory_entries("a-directory-with-a-long-name"), entries);
+
+  // The same file by its whole path under a long home directory, as the
+  // shell spells out ~/ret.dat: read as "~/ret.dat".
+  const std::string home = std::filesystem::current_path().string() + "/a-directory-with-a-long-name";
+  const std::string whole = home + "/ret.dat";
+  ASSERT_GT(whole.size(), 35u);
+  const char* old_home = std::getenv("HOME");
+  const std::string kept = old_home != nullptr ? old_home : "";
+  ::setenv("HOME", home.c_str(), 1);
+  MemoryConsole quiet;  // nothing may be asked
+  screen::Toolkit qtk{quiet};
+  screen::set_standard_window(qtk);
+  char a = 'y';
+  EXPECT_EQ(read_return_data_file(qtk, store, state, a, whole.c_str()), 0);
+  EXPECT_STREQ(state.file_name.data(), "~/ret.dat");
+  EXPECT_EQ(value_view(store, 0, 0, 0, 0, 0), "Ann");
+  if (old_home != nullptr) {
+    ::setenv("HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
 TEST_F(ReturnFile, NameOf31CharactersStillFits) {
   const std::string name(31, 'n');
   write_bytes(name + ".dat", kFileText);
@@ -525,6 +569,33 @@ TEST(EnteredName, OnlyALeadingTildeSlashMeansHome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(path_of_entered_name(c.name, c.home), c.path);
+  }
+}
+
+// A long path from the command line said shortly: under the working
+// directory relative to it, under the home directory as "~/...", the
+// shorter of the two; otherwise as it stands.
+TEST(EnteredName, ALongPathIsSaidRelativeToTheWorkingOrTheHomeDirectory) {
+  struct Case {
+    const char* path;
+    const char* home;
+    const char* cwd;
+    const char* name;
+  } cases[] = {
+      {"/home/firstname.lastname/mine.dat", "/home/firstname.lastname", "/tmp", "~/mine.dat"},
+      {"/home/firstname.lastname/mine.dat", "/home/firstname.lastname/", nullptr, "~/mine.dat"},
+      {"/home/ann/taxes/1992/mine.dat", "/home/ann", "/home/ann/taxes", "1992/mine.dat"},
+      {"/home/ann/taxes/mine.dat", "/home/ann", "/home/ann", "taxes/mine.dat"},
+      {"/home/annex/mine.dat", "/home/ann", "/home/an", "/home/annex/mine.dat"},
+      {"/home/ann/mine.dat", "/", "/", "/home/ann/mine.dat"},
+      {"/home/ann/mine.dat", nullptr, nullptr, "/home/ann/mine.dat"},
+      {"/home/ann/mine.dat", "", "", "/home/ann/mine.dat"},
+      {"/home/ann/", "/home/ann", "/tmp", "/home/ann/"},  // nothing after the directory
+      {"../x/mine.dat", "/home/ann", "/home/ann", "../x/mine.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(shorter_name_of(c.path, c.home, c.cwd), c.name);
   }
 }
 

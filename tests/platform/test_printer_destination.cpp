@@ -306,6 +306,39 @@ TEST_F(PrinterDestinationTest, ACommandThatStopsReadingCannotHoldTheProgram) {
   EXPECT_FALSE(next.end_job().failed);
 }
 
+// Stopped by the user between its lines: a command that prints only what
+// it has whole (as lp spools the job first) prints nothing, and the job is
+// cancelled; a file keeps the lines written so far.
+TEST_F(PrinterDestinationTest, AJobStoppedBeforeItsEndIsCancelledAtTheCommand) {
+  const std::string pid_file = dir + "/pid";
+  PrinterDestination printer("|echo $$ >" + pid_file + "; cat >'" + dir + "/spool' && mv '" + dir + "/spool' '" +
+                             dir + "/printed'");
+  printer.set_log_path(dir + "/print.log");
+  printer.set_watch([](int ms) {
+    ::usleep(static_cast<useconds_t>(ms) * 1000);
+    return PrinterDestination::Wait::kGoOn;
+  });
+  ASSERT_TRUE(printer.write("first line\n"));
+  const pid_t pid = written_pid(pid_file);
+  ASSERT_GT(pid, 0);
+  printer.cancel_job();
+  const PrintOutcome outcome = printer.end_job();
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_TRUE(group_gone(pid));
+  EXPECT_FALSE(fs::exists(dir + "/printed"));
+  // The next job goes to the command as usual.
+  ASSERT_TRUE(printer.write("whole\n"));
+  EXPECT_FALSE(printer.end_job().failed);
+  EXPECT_EQ(read("printed"), "whole\n");
+
+  PrinterDestination file(dir + "/out.txt");
+  ASSERT_TRUE(file.write("first line\n"));
+  file.cancel_job();
+  const PrintOutcome kept = file.end_job();
+  EXPECT_FALSE(kept.cancelled);
+  EXPECT_EQ(read("out.txt"), "first line\n");
+}
+
 TEST_F(PrinterDestinationTest, FinishStopsARunningCommand) {
   const std::string pid_file = dir + "/pid";
   pid_t pid = 0;

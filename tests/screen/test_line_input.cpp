@@ -60,6 +60,35 @@ TEST_F(LineInputTest, ACharacterKeptAsItsStandInIsSaidWhileTheInputLasts) {
   EXPECT_EQ(con.text_at(24, 1, 80), question_row);
 }
 
+// The file name prompt is the message line: the note stands on the row
+// above while the name is typed, and that row comes back afterwards.
+TEST_F(LineInputTest, OnTheMessageLineTheNoteStandsOnTheRowAbove) {
+  set_standard_window(tk);
+  message_line(tk, kMessageRow - 1, " Make a selection ");
+  const std::string row_above = con.text_at(23, 1, 80);
+  con.screen().set_text_color(15);
+  con.screen().set_background(4);
+  con.type("M");
+  con.type_stand_in("L");
+  con.type("UK");
+  EXPECT_THROW(line_input(tk, kNamePrompt, 24, 10, 75, false), platform::ScriptExhausted);
+  EXPECT_NE(con.text_at(23, 1, 80).find(" That character is kept as L "), std::string::npos) << con.text_at(23, 1, 80);
+  EXPECT_EQ(con.text_at(24, 10, 48), std::string(kNamePrompt) + "MLUK");
+
+  // A whole input: the row above comes back at its end.
+  set_standard_window(tk);
+  clear_line(tk, kMessageRow - 1, 74);
+  message_line(tk, kMessageRow - 1, " Make a selection ");
+  con.screen().set_text_color(15);
+  con.screen().set_background(4);
+  con.type("x");
+  con.type_stand_in("");  // no stand-in: nothing typed, and said so
+  con.type("y\r");
+  EXPECT_EQ(std::string(line_input(tk, kNamePrompt, 24, 10, 75, false)), "xy");
+  EXPECT_EQ(con.text_at(23, 1, 80), row_above);
+  EXPECT_FALSE(tk.passing.active);
+}
+
 TEST_F(LineInputTest, TypedTextWithBackspaceAndEnter) {
   struct Case {
     std::string keys;

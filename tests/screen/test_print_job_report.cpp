@@ -90,6 +90,38 @@ TEST(EndPrintJob, EveryDestinationSaysWhereTheJobWent) {
   EXPECT_NE(con.text_at(24, 1, 80).find(" <F1> to print "), std::string::npos) << con.text_at(24, 1, 80);
 }
 
+// The right button's press that cancels a job is spent on the job: the
+// screen after it takes it neither as a click (the viewer's next form, the
+// editor's next page) nor as the key that ends the message.
+TEST(EndPrintJob, TheRightButtonPressThatCancelledIsNoClickAfterwards) {
+  platform::MemoryConsole con;
+  Toolkit tk{con};
+  con.screen().set_wrap(false);
+  set_standard_window(tk);
+  MouseEvent event;
+  (void)mouse_poll(tk, event);
+  con.push_mouse_cell(10, 10, 0);
+  ASSERT_EQ(mouse_poll(tk, event), 1);
+
+  con.printer_write("x");
+  // While the command runs the console takes the press and cancels.
+  con.push_mouse_cell(10, 10, 2);
+  (void)con.mouse_read();
+  con.cancel_next_job();
+  EXPECT_FALSE(end_print_job(tk, " <F1> to print "));
+  EXPECT_EQ(mouse_poll(tk, event), 0) << "the cancelling press came back as a click";
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** Print job cancelled *** "), std::string::npos) << con.text_at(24, 1, 80);
+
+  // Its release is no key either; the next key ends the message.
+  con.push_mouse_cell(10, 10, 0);
+  ASSERT_EQ(mouse_poll(tk, event), 1);
+  EXPECT_EQ(event.buttons, 0);
+  EXPECT_NE(con.text_at(24, 1, 80).find(" *** Print job cancelled *** "), std::string::npos) << con.text_at(24, 1, 80);
+  con.push_code(kKeyDown);
+  EXPECT_EQ(read_key_code(tk), kKeyDown);
+  EXPECT_NE(con.text_at(24, 1, 80).find(" <F1> to print "), std::string::npos) << con.text_at(24, 1, 80);
+}
+
 TEST(EndPrintJob, AFileWrittenIsNamedUntilTheNextKey) {
   platform::MemoryConsole con;
   Toolkit tk{con};
