@@ -52,6 +52,11 @@ e2e_keys -l 'echo "EXITED $?"'
 e2e_keys Enter
 e2e_wait_for "EXITED 0"
 
+# What the start command built is enough for the README's install command.
+cmake --install "$repo/build" --prefix "$E2E_DIR/prefix" >/dev/null || e2e_fail "cmake --install after the start command failed"
+[ -x "$E2E_DIR/prefix/bin/fiscora" ] && [ -f "$E2E_DIR/prefix/share/man/man1/fiscora.1.gz" ] ||
+  e2e_fail "cmake --install after the start command left out the programs or the manual"
+
 changed=$(git -c safe.directory='*' -C "$repo" status --porcelain --ignored | grep -v '^!! build/$' || true)
 [ -z "$changed" ] || e2e_fail "written into the clone besides build/: $changed"
 [ -z "$(ls -A "$E2E_TMP")" ] || e2e_fail "left in TMPDIR: $(ls -A "$E2E_TMP")"
