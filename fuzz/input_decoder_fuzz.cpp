@@ -7,9 +7,11 @@
 // settles a pending Escape, as the terminal console does.
 //
 // Checks: the decoder holds back only a few dozen bytes; mouse states name
-// a cell and the three buttons only; nothing stays pending once the wait
-// has run out; and a second decoder fed the same bursts one byte at a time
+// a cell and the three buttons only; nothing stays pending once its wait
+// (an Escape's, or the longer one of an unfinished control sequence) has
+// run out; and a second decoder fed the same bursts one byte at a time
 // (a terminal may deliver a burst in any pieces) reports the same events.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,12 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < burst.size(); ++i) b.feed(burst.substr(i, 1), now, pieces);
     check(a.buffered_bytes() <= kMostHeldBack);
   }
-  now += sequence_ms + 1;
-  settle(a, now, whole);
-  settle(b, now, pieces);
+  // An Escape waits escape_ms, an unfinished control sequence longer: each
+  // decoder is settled at its own deadline, and a few rounds settle all.
   now += escape_ms + 1;
-  settle(a, now, whole);
-  settle(b, now, pieces);
+  for (int round = 0; round < 3; ++round) {
+    now = std::max({now, a.pending() ? a.deadline_ms() : now, b.pending() ? b.deadline_ms() : now});
+    settle(a, now, whole);
+    settle(b, now, pieces);
+  }
   check(!a.pending() && !b.pending());
   check_events(whole);
   check(whole == pieces);

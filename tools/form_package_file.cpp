@@ -1,11 +1,14 @@
 #include "tools/form_package_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace fiscora::pak {
 
@@ -14,10 +17,32 @@ namespace {
 // A form package is some hundred kilobytes; a file far larger is none.
 constexpr size_t kMaxPackageBytes = 64u << 20;
 
+// The file's group is its owner's alone: a user's private group, named as
+// the user and listing no other member. With a umask of 002 every file of
+// such a user is group-writable, and nobody else can write it.
+bool group_of_owner_alone(const struct stat& info) {
+  std::vector<char> buffer(1u << 16);
+  struct passwd owner {};
+  struct passwd* owner_found = nullptr;
+  if (::getpwuid_r(info.st_uid, &owner, buffer.data(), buffer.size() / 2, &owner_found) != 0 || !owner_found)
+    return false;
+  struct group group {};
+  struct group* group_found = nullptr;
+  char* group_buffer = buffer.data() + buffer.size() / 2;
+  if (::getgrgid_r(info.st_gid, &group, group_buffer, buffer.size() / 2, &group_found) != 0 || !group_found)
+    return false;
+  if (std::strcmp(group.gr_name, owner.pw_name) != 0) return false;
+  for (char** member = group.gr_mem; *member != nullptr; ++member)
+    if (std::strcmp(*member, owner.pw_name) != 0) return false;
+  return true;
+}
+
 // Why a package file of `info` is not taken from a shared place, or "".
 const char* why_refused(const struct stat& info) {
   if (info.st_uid != ::geteuid() && info.st_uid != 0) return "belongs to another user; not used";
   if ((info.st_mode & S_IWOTH) != 0) return "can be changed by any user; not used";
+  if ((info.st_mode & S_IWGRP) != 0 && !group_of_owner_alone(info))
+    return "can be changed by other users of its group; not used";
   return "";
 }
 

@@ -16,7 +16,8 @@ class FormPackage {
   // Reads the package at `path`, checking what it is on the descriptor
   // that is read, so the file checked is the file read. With
   // `owned_files_only` a file that belongs to another user than this one
-  // and root, or that any user may change, is refused. False with `error`
+  // and root, that any user may change, or that the members of a group
+  // other than its owner's own private group may change, is refused. False with `error`
   // set ("PATH: reason") when it cannot be read, is refused, is no form
   // package or is damaged, or `password` does not open it.
   bool open(const std::string& path, std::string_view password, std::string& error, bool owned_files_only = false);

@@ -59,6 +59,8 @@ ScreenWriter::ScreenWriter(TerminalCodes codes, ColourDepth depth) : codes_(std:
 void ScreenWriter::forget() {
   cleared_ = false;
   invalidate(shown_);
+  // Whoever had the terminal may have shown or hidden the cursor.
+  cursor_visible_ = -1;
 }
 
 void ScreenWriter::set_depth(ColourDepth depth) {

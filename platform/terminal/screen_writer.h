@@ -54,7 +54,7 @@ class ScreenWriter {
   ScreenWriter(TerminalCodes codes, ColourDepth depth);
 
   // The terminal's content is unknown (start, resize, redraw on request):
-  // the next frame clears it and sends every cell.
+  // the next frame clears it and sends every cell and the cursor's state.
   void forget();
   void set_depth(ColourDepth depth);
   // The rows of the buffer the terminal shows (from the top); a terminal

@@ -12,11 +12,11 @@ e2e_start "$1" 80 25 "FISCORA_PRINTER=$print_file"
 trap 'e2e_cleanup; rm -f "$print_file"' EXIT
 
 # wait_printed LINES: the file has LINES lines and the message line says
-# where the job went.
+# where the job went (under a long TMPDIR only the file's own name fits).
 wait_printed() {
   for _ in $(seq 100); do
     if [ -f "$print_file" ] && [ "$(wc -l < "$print_file")" -eq "$1" ] &&
-      e2e_screen | grep -qF " *** Printed to $print_file *** "; then return 0; fi
+      e2e_screen | grep -F " *** Printed to " | grep -qF "${print_file##*/} *** "; then return 0; fi
     sleep 0.05
   done
   e2e_fail "expected $1 printed lines, got $(wc -l < "$print_file" 2>/dev/null)"

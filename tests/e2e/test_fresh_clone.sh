@@ -23,10 +23,11 @@ start=$(grep -m1 -i -E '^\|[^|]*start[^|]*\|[[:space:]]*`[^`]+`' "$repo/README.m
 [ -n "$start" ] || e2e_fail "the README's set-up section shows no start command"
 echo "start command: $start"
 
-# A shell at the top of the clone; the build uses 4 cores unless FISCORA_CLONE_JOBS says otherwise.
+# A shell at the top of the clone, which keeps no history in the tester's home;
+# the build uses 4 cores unless FISCORA_CLONE_JOBS says otherwise.
 e2e_tmux new-session -d -s e2e -x 80 -y 25 -c "$repo" \
   -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color -e "TMPDIR=$E2E_TMP" \
-  -e "CMAKE_BUILD_PARALLEL_LEVEL=${FISCORA_CLONE_JOBS:-4}" -e PS1='$ ' "bash --norc --noprofile"
+  -e "CMAKE_BUILD_PARALLEL_LEVEL=${FISCORA_CLONE_JOBS:-4}" -e PS1='$ ' "bash --norc --noprofile +o history"
 e2e_tmux set-option -t e2e status off >/dev/null
 began=$(date +%s%N)
 e2e_keys -l "$start"
@@ -51,6 +52,11 @@ for _ in $(seq 100); do pgrep -f -x "$repo/build/fiscora" >/dev/null || break; s
 e2e_keys -l 'echo "EXITED $?"'
 e2e_keys Enter
 e2e_wait_for "EXITED 0"
+
+# What the start command built is enough for the README's install command.
+cmake --install "$repo/build" --prefix "$E2E_DIR/prefix" >/dev/null || e2e_fail "cmake --install after the start command failed"
+[ -x "$E2E_DIR/prefix/bin/fiscora" ] && [ -f "$E2E_DIR/prefix/share/man/man1/fiscora.1.gz" ] ||
+  e2e_fail "cmake --install after the start command left out the programs or the manual"
 
 changed=$(git -c safe.directory='*' -C "$repo" status --porcelain --ignored | grep -v '^!! build/$' || true)
 [ -z "$changed" ] || e2e_fail "written into the clone besides build/: $changed"

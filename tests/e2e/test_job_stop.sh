@@ -31,6 +31,7 @@ back_again() {
   sleep 0.3
   [ "$(e2e_pane '#{alternate_on}')" == 1 ] || e2e_fail "not on the alternate screen after fg"
   [ "$(e2e_pane '#{mouse_any_flag}')" == 1 ] || e2e_fail "mouse reports are not on again"
+  [ "$(e2e_pane '#{cursor_flag}')" == 1 ] || e2e_fail "the field's cursor is hidden after fg"
   [ "$(e2e_screen)" == "$first" ] || { diff <(echo "$first") <(e2e_screen) >&2; e2e_fail "the screen is not whole again"; }
 }
 

@@ -42,6 +42,7 @@ cases=(
   "fiscora-forms --|-- --files-from --form --help --null --pdf --values --version "
   "fiscora-forms --v|--values --version "
   "fiscora-forms --form |1040 6251 A B D EIC SE W "
+  "fiscora-forms --form S|SE "
   "fiscora-forms --form A |OLD.DAT mine.dat returns "
   "fiscora-forms --pdf |out.pdf returns "
   "fiscora-forms --pdf out.pdf --form 1040 m|mine.dat "

@@ -317,6 +317,28 @@ TEST_F(ScreenWriterBytes, ATypedCharacterCostsTheCharacterAndNoColourOrReset) {
   EXPECT_EQ(frame(CursorWanted{true, 8, 24}), "\r\n\x1b[38;5;15mx\x1b[8;24H");
 }
 
+// Whatever had the terminal meanwhile (the shell after Ctrl+Z, curses
+// hiding the cursor on the way back) may have left the cursor hidden: after
+// forget() the wanted cursor is sent again, shown or hidden.
+TEST_F(ScreenWriterBytes, AfterForgettingTheCursorIsSentAgain) {
+  for (const bool visible : {true, false}) {
+    SCOPED_TRACE(visible ? "shown" : "hidden");
+    ScreenWriter fresh(test_codes(true, true), ColourDepth::k16);
+    ModelTerminal term;
+    const CursorWanted cursor{visible, 8, 24};
+    out.clear();
+    fresh.frame(buffer, cursor, out);
+    term.feed(out);
+    ASSERT_EQ(term.cursor_visible, visible);
+    term.feed(visible ? "\x1b[?25l" : "\x1b[?25h");  // another program's doing
+    fresh.forget();
+    out.clear();
+    fresh.frame(buffer, cursor, out);
+    term.feed(out);
+    EXPECT_EQ(term.cursor_visible, visible);
+  }
+}
+
 TEST_F(ScreenWriterBytes, AOneLineScrollMovesTheRowsAndSendsTheNewLine) {
   TerminalCodes no_region = test_codes(true, true);
   no_region.scroll_region = false;

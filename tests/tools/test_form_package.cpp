@@ -195,6 +195,37 @@ TEST(FormPackageTest, APackageOfAnotherUserIsRefusedOnTheDescriptorItIsReadFrom)
   EXPECT_TRUE(package.open(dir / "other.pak", FISCORA_FIXTURE_PASSWORD, error, true)) << error;
 }
 
+// Group write is taken only from a group of the owner alone (a user's
+// private group, as a umask of 002 gives every file); any other group's
+// members could change what the pages and forms say.
+TEST(FormPackageTest, AGroupWritablePackageIsUsedOnlyWhenTheGroupIsTheOwnersAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another group needs root";
+  TempDir dir;
+  const std::string path = dir / "group.pak";
+  write_file(path, read_file(FISCORA_FIXTURE_PACKAGE));
+  const struct {
+    gid_t group;
+    mode_t mode;
+    std::string error;  // after the path; "" when the package is used
+  } cases[] = {
+      {65534, 0664, " can be changed by other users of its group; not used"},
+      {65534, 0644, ""},
+      {0, 0664, ""},  // root's own group, with no other members here
+      {0, 0644, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.group) + " " + std::to_string(c.mode));
+    ASSERT_EQ(::chown(path.c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    fiscora::pak::FormPackage package;
+    std::string error;
+    EXPECT_EQ(package.open(path, FISCORA_FIXTURE_PASSWORD, error, true), c.error.empty()) << error;
+    if (!c.error.empty()) {
+      EXPECT_EQ(error, path + c.error);
+    }
+  }
+}
+
 TEST(FormPackageTest, PasswordIsNotStoredInTheClear) {
   const std::string program = read_file(FISCORA_FIXTURE_PACKAGE);
   ASSERT_FALSE(program.empty());
