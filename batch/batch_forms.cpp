@@ -243,9 +243,6 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     return std::make_unique<PrintoutWorker>(defined, templates.parsed, only_form, pdf != nullptr);
   };
   Output output{out};
-  ListingWriter listing(
-      [](void* context, std::string_view bytes) { return static_cast<Output*>(context)->write(bytes.data(), bytes.size()); },
-      &output);
   const WriteBatch write = [&](const BatchOutput& batch) {
     WriteOutcome outcome;
     for (const BatchOutput::Piece& piece : batch.pieces()) {
@@ -255,14 +252,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
           if (!output.write(bytes.data(), bytes.size())) outcome.stop = true;
           break;
         }
-        case BatchOutput::Piece::kRecord:
-          if (!listing.list(batch.first_part(piece), batch.second_part(piece))) outcome.stop = true;
-          break;
         case BatchOutput::Piece::kMessage: {
-          if (!listing.flush()) {
-            outcome.stop = true;
-            break;
-          }
           const std::string_view text = batch.note(piece);
           std::fwrite(text.data(), 1, text.size(), err);
           outcome.status = 1;
@@ -274,7 +264,6 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
       }
       if (outcome.stop) break;
     }
-    if (!outcome.stop && !listing.flush()) outcome.stop = true;
     return outcome;
   };
   int status = run_batches(source, plan, make_worker, write);
