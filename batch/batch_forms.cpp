@@ -107,11 +107,11 @@ struct Templates {
   }
 };
 
-// Returns per batch: the results of a return take some 1.4 KB until they
-// are listed, a printout of the four forms some 60 KB. Fewer listed
-// returns a batch mean more hand-overs between the threads, more mean more
-// memory in flight.
-constexpr size_t kListedPerBatch = 24;
+// Returns per batch: the listing of a return takes some 9.4 KB until it
+// is written out, a printout of the four forms some 60 KB. Fewer returns
+// a batch mean more hand-overs between the threads, more mean more memory
+// in flight.
+constexpr size_t kListedPerBatch = 12;
 constexpr size_t kPrintedPerBatch = 1;
 
 }  // namespace
