@@ -1,11 +1,9 @@
 #include "batch/sequence_signal.h"
 
 #include <linux/futex.h>
-#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <climits>
 
 namespace fiscora::batch {
@@ -14,14 +12,6 @@ namespace {
 
 // Spins before sleeping: a batch is often handed over within microseconds.
 constexpr int kSpins = 200;
-// Then gives the processor to whatever else may run on it, for up to this
-// long, before sleeping: waking a thread that sleeps costs the waker tens
-// of microseconds on a virtual machine, and the thread as long again
-// before it runs, and the waker is most often the writing thread, which
-// every batch goes through. A processor that nothing else wants comes
-// straight back. A millisecond is a few batches' time, at most.
-constexpr auto kYieldFor = std::chrono::milliseconds(1);
-constexpr int kYieldsBetweenClockReads = 8;
 
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -47,13 +37,6 @@ bool SequenceSignal::wait_for(uint32_t wanted, const std::atomic<bool>* quit) {
   for (int i = 0; i < kSpins; ++i) {
     if (value_.load(std::memory_order_acquire) == wanted) return true;
     pause();
-  }
-  const auto yield_until = std::chrono::steady_clock::now() + kYieldFor;
-  for (int i = 1;; ++i) {
-    if (value_.load(std::memory_order_acquire) == wanted) return true;
-    if (quit != nullptr && quit->load(std::memory_order_acquire)) return false;
-    ::sched_yield();
-    if (i % kYieldsBetweenClockReads == 0 && std::chrono::steady_clock::now() >= yield_until) break;
   }
   waiters_.fetch_add(1, std::memory_order_seq_cst);
   bool got = false;

@@ -1,8 +1,7 @@
 // A number that one thread sets and others wait for, each waiter on its
-// own number: a short spin, a while of giving way to other threads, then
-// the kernel's futex on the number itself, so that nothing is shared with
-// waiters of other numbers and a thread that sets a number no one waits
-// for makes no system call.
+// own number: a short spin, then the kernel's futex on the number itself,
+// so that nothing is shared with waiters of other numbers and a thread
+// that sets a number no one waits for makes no system call.
 #pragma once
 
 #include <atomic>
