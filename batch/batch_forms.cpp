@@ -110,11 +110,11 @@ struct Templates {
   }
 };
 
-// Returns per batch: the results of a return take some 1.4 KB until they
-// are listed, a printout of the four forms some 60 KB. Fewer listed
-// returns a batch mean more hand-overs between the threads, more mean more
-// memory in flight.
-constexpr size_t kListedPerBatch = 24;
+// Returns per batch: the listing of a return takes some 9.4 KB until it
+// is written out, a printout of the four forms some 60 KB. Fewer returns
+// a batch mean more hand-overs between the threads, more mean more memory
+// in flight.
+constexpr size_t kListedPerBatch = 12;
 constexpr size_t kPrintedPerBatch = 1;
 
 }  // namespace
@@ -246,9 +246,6 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     return std::make_unique<PrintoutWorker>(defined, templates.parsed, only_form, pdf != nullptr);
   };
   Output output{out};
-  ListingWriter listing(
-      [](void* context, std::string_view bytes) { return static_cast<Output*>(context)->write(bytes.data(), bytes.size()); },
-      &output);
   const WriteBatch write = [&](const BatchOutput& batch) {
     WriteOutcome outcome;
     for (const BatchOutput::Piece& piece : batch.pieces()) {
@@ -258,14 +255,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
           if (!output.write(bytes.data(), bytes.size())) outcome.stop = true;
           break;
         }
-        case BatchOutput::Piece::kRecord:
-          if (!listing.list(batch.first_part(piece), batch.second_part(piece))) outcome.stop = true;
-          break;
         case BatchOutput::Piece::kMessage: {
-          if (!listing.flush()) {
-            outcome.stop = true;
-            break;
-          }
           const std::string_view text = batch.note(piece);
           std::fwrite(text.data(), 1, text.size(), err);
           outcome.status = 1;
@@ -277,7 +267,6 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
       }
       if (outcome.stop) break;
     }
-    if (!outcome.stop && !listing.flush()) outcome.stop = true;
     return outcome;
   };
   int status = run_batches(source, plan, make_worker, write);

@@ -17,12 +17,11 @@ namespace fiscora::batch {
 class BatchOutput {
  public:
   struct Piece {
-    enum Kind { kOutput, kMessage, kPdfForm, kRecord };
+    enum Kind { kOutput, kMessage, kPdfForm };
     Kind kind = kOutput;
     int form = 0;         // kPdfForm: the form index
-    size_t at = 0;        // kOutput, kPdfForm and kRecord: in bytes(); kMessage: in notes()
+    size_t at = 0;        // kOutput and kPdfForm: in bytes(); kMessage: in notes()
     size_t size = 0;
-    size_t split = 0;     // kRecord: the size of its first part
     size_t name_at = 0;   // kPdfForm: the taxpayer's name (UTF-8) in notes()
     size_t name_size = 0;
   };
@@ -53,32 +52,18 @@ class BatchOutput {
   // A message line for standard error after the output so far.
   void message(std::string_view text) {
     end_output();
-    pieces_.push_back({Piece::kMessage, 0, notes_.size(), text.size(), 0, 0, 0});
+    pieces_.push_back({Piece::kMessage, 0, notes_.size(), text.size(), 0, 0});
     notes_.append(text);
   }
   // The bytes since the last piece are a printed form for the PDF.
   void pdf_form(int form, std::string_view name_utf8) {
-    pieces_.push_back({Piece::kPdfForm, form, flushed_, used_ - flushed_, 0, notes_.size(), name_utf8.size()});
+    pieces_.push_back({Piece::kPdfForm, form, flushed_, used_ - flushed_, notes_.size(), name_utf8.size()});
     notes_.append(name_utf8);
     flushed_ = used_;
   }
-  // A record of two parts for the writing thread to make output of (the
-  // bytes since the last piece are output before it).
-  void record(std::string_view first, std::string_view second) {
-    end_output();
-    char* at = room(first.size() + second.size());
-    first.copy(at, first.size());
-    second.copy(at + first.size(), second.size());
-    commit(at + first.size() + second.size());
-    pieces_.push_back({Piece::kRecord, 0, flushed_, used_ - flushed_, first.size(), 0, 0});
-    flushed_ = used_;
-  }
-  std::string_view first_part(const Piece& p) const { return bytes(p).substr(0, p.split); }
-  std::string_view second_part(const Piece& p) const { return bytes(p).substr(p.split); }
-
   // Closes the batch: the bytes since the last piece are output.
   void end_output() {
-    if (used_ > flushed_) pieces_.push_back({Piece::kOutput, 0, flushed_, used_ - flushed_, 0, 0, 0});
+    if (used_ > flushed_) pieces_.push_back({Piece::kOutput, 0, flushed_, used_ - flushed_, 0, 0});
     flushed_ = used_;
   }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 #include "forms/form_printing.h"
 #include "forms/printout_title.h"
@@ -15,13 +14,9 @@ namespace fiscora::batch {
 
 namespace {
 
-// Room a listing line needs beyond the file name.
-constexpr size_t kLineBytesPerEntry = 96;
-// Longer names than any file name can have make write_result_lines refuse,
-// within the room of an int.
+// Longer names than any file name can have are cut, so that a listing
+// stays within the room of an int.
 constexpr size_t kMaxNameBytes = 1 << 20;
-// The listing goes out in pieces of about this size.
-constexpr size_t kListingBufferBytes = 64 * 1024;
 
 // Computes every return of `batch` and hands each one computed to `each`;
 // a return that cannot be done gets its message. Stops where a stop is
@@ -44,40 +39,26 @@ void for_each_computed(ReturnWorker& returns, const ReturnBatch& batch, BatchOut
 }  // namespace
 
 void ListingWorker::run(const ReturnBatch& batch, BatchOutput& out) {
-  // Room for the whole batch at once: growing step by step would leave
-  // every smaller buffer behind, touched.
-  size_t names = 0;
-  for (const ReturnItem& item : batch.items) names += batch.whole_name(item).size();
-  (void)out.room(names + batch.items.size() * sizeof(tax::ComputationResults));
-  for_each_computed(returns_, batch, out, [&](const ReturnItem& item) {
-    const tax::ComputationResults& results = returns_.results();
-    out.record(batch.name(item), std::string_view(reinterpret_cast<const char*>(&results), sizeof results));
-  });
-}
-
-bool ListingWriter::list(std::string_view name, std::string_view results) {
-  static_assert(std::is_trivially_copyable_v<tax::ComputationResults>);
-  if (results.size() != sizeof(tax::ComputationResults)) return true;
-  tax::ComputationResults r;
-  std::memcpy(&r, results.data(), sizeof r);
-  name_.assign(name.substr(0, std::min(name.size(), kMaxNameBytes)));
-  const size_t capacity = static_cast<size_t>(tax::kResultEntries) * (name_.size() + kLineBytesPerEntry) + 1;
-  if (room_ - used_ < capacity) {
-    if (!flush()) return false;
-    if (room_ < std::max(capacity, kListingBufferBytes)) {
-      room_ = std::max(capacity, kListingBufferBytes);
-      buffer_ = std::make_unique_for_overwrite<char[]>(room_);
-    }
+  // Room for the whole batch at once: growing step by step would copy
+  // what is written, and a buffer large enough is not touched beyond it.
+  size_t room = 0;
+  for (const ReturnItem& item : batch.items) {
+    room += static_cast<size_t>(tax::result_lines_room(std::min(batch.whole_name(item).size(), kMaxNameBytes)));
   }
-  const int length = tax::write_result_lines(r, name_.c_str(), buffer_.get() + used_, static_cast<int>(capacity));
-  if (length > 0) used_ += static_cast<size_t>(length);
-  return true;
-}
-
-bool ListingWriter::flush() {
-  const bool written = used_ == 0 || flush_(context_, std::string_view(buffer_.get(), used_));
-  used_ = 0;
-  return written;
+  (void)out.room(room);
+  for_each_computed(returns_, batch, out, [&](const ReturnItem& item) {
+    const char* name = batch.name(item);
+    size_t length = std::strlen(name);
+    if (length > kMaxNameBytes) {
+      long_name_.assign(name, kMaxNameBytes);
+      name = long_name_.c_str();
+      length = kMaxNameBytes;
+    }
+    const size_t capacity = static_cast<size_t>(tax::result_lines_room(length));
+    char* at = out.room(capacity);
+    const int written = tax::write_result_lines(returns_.results(), name, at, static_cast<int>(capacity));
+    if (written > 0) out.commit(at + written);
+  });
 }
 
 void PrintoutWorker::run(const ReturnBatch& batch, BatchOutput& out) {

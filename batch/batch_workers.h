@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "batch/ordered_batches.h"
 #include "batch/return_worker.h"
@@ -14,9 +15,8 @@
 
 namespace fiscora::batch {
 
-// The computed results of each return, as a record of its name and its
-// results: they take a fifth of the room of their listing, so that many
-// returns can be in flight, and the writing thread lists them.
+// The listing of each return's computed results, written by the thread
+// that computes it, so that the writing thread only writes it out.
 class ListingWorker : public BatchWorker {
  public:
   explicit ListingWorker(const store::FieldStore& defined) : returns_(defined) {}
@@ -24,26 +24,7 @@ class ListingWorker : public BatchWorker {
 
  private:
   ReturnWorker returns_;
-};
-
-// The writing thread's side: the listing of every record of a batch, in
-// a buffer of its own that is handed on whenever it fills.
-class ListingWriter {
- public:
-  using Flush = bool (*)(void* context, std::string_view bytes);
-  ListingWriter(Flush hand_on, void* context) : flush_(hand_on), context_(context) {}
-  // Lists one record; false when the output failed.
-  bool list(std::string_view name, std::string_view results);
-  // Hands on what is listed so far; false when the output failed.
-  bool flush();
-
- private:
-  Flush flush_;
-  void* context_;
-  std::unique_ptr<char[]> buffer_;
-  size_t room_ = 0;
-  size_t used_ = 0;
-  std::string name_;
+  std::string long_name_;  // a name cut to what the listing takes
 };
 
 // The templates of the four forms, each read once for the run, with their

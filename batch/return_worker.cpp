@@ -1,15 +1,56 @@
 #include "batch/return_worker.h"
 
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+
 #include "batch/quoted_name.h"
 #include "store/return_file_format.h"
 #include "tax/compute_section.h"
 
 namespace fiscora::batch {
 
-ReturnWorker::ReturnWorker(const store::FieldStore& defined)
-    : store_(std::make_unique<store::FieldStore>(defined)), slots_(std::make_unique<FieldSlots>(defined)) {
-  store_->clear_values();
+namespace {
+
+using store::SectionDefinition;
+static_assert(std::is_trivially_copyable_v<store::FieldStore> && std::is_trivially_destructible_v<store::FieldStore>);
+// Every part of a section's definition but its screen text is copied
+// below: a part added to it must be added there too.
+static_assert(sizeof(SectionDefinition) ==
+              sizeof(SectionDefinition::screen_text) + sizeof(SectionDefinition::row) + sizeof(SectionDefinition::col) +
+                  sizeof(SectionDefinition::type) + sizeof(SectionDefinition::length) +
+                  sizeof(SectionDefinition::offset) + sizeof(SectionDefinition::field_count) +
+                  sizeof(SectionDefinition::field_range));
+
+// A store with the page definitions of `defined` and no values, for one
+// computing thread. The screen texts, half of the store, are left out:
+// reading and computing returns never look at them, and memory that
+// calloc hands out zero-filled is not touched until it is written, so
+// that each thread's store takes half the room.
+store::FieldStore* values_store(const store::FieldStore& defined) {
+  // calloc's zero-filled room is a FieldStore with everything empty.
+  auto* copy = static_cast<store::FieldStore*>(std::calloc(1, sizeof(store::FieldStore)));
+  if (copy == nullptr) throw std::bad_alloc();
+  for (size_t section = 0; section < defined.definitions.size(); ++section) {
+    const SectionDefinition& from = defined.definitions[section];
+    SectionDefinition& to = copy->definitions[section];
+    to.row = from.row;
+    to.col = from.col;
+    to.type = from.type;
+    to.length = from.length;
+    to.offset = from.offset;
+    to.field_count = from.field_count;
+    to.field_range = from.field_range;
+  }
+  return copy;
 }
+
+}  // namespace
+
+void ReturnWorker::FreeStore::operator()(store::FieldStore* store) const { std::free(store); }
+
+ReturnWorker::ReturnWorker(const store::FieldStore& defined)
+    : store_(values_store(defined)), slots_(std::make_unique<FieldSlots>(defined)) {}
 
 const char* ReturnWorker::compute(const ReturnBatch& batch, const ReturnItem& item) {
   if (item.problem != nullptr) return item.problem;

@@ -32,7 +32,10 @@ class ReturnWorker {
  private:
   const char* compute_text(std::string_view text);
 
-  std::unique_ptr<store::FieldStore> store_;
+  struct FreeStore {
+    void operator()(store::FieldStore* store) const;
+  };
+  std::unique_ptr<store::FieldStore, FreeStore> store_;
   std::unique_ptr<tax::ComputationResults> results_ = std::make_unique<tax::ComputationResults>();
   std::unique_ptr<FieldSlots> slots_;
   ReturnFileReader reader_;

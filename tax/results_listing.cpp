@@ -435,12 +435,15 @@ int list_lines(const ComputationResults& results, const char* file_name, int nam
 
 }  // namespace
 
+long long result_lines_room(size_t name_length) {
+  return static_cast<long long>(kResultEntries) * static_cast<long long>(name_length) + labels_room() + 1;
+}
+
 int write_result_lines(const ComputationResults& results, const char* file_name, char* out, int capacity) {
   if (file_name == nullptr) file_name = "";
   const int name_length = static_cast<int>(std::strlen(file_name));
   // Room for the longest listing: no line needs to look.
-  const long long most = static_cast<long long>(kResultEntries) * name_length + labels_room() + 1;
-  if (capacity >= most) return list_lines<false>(results, file_name, name_length, out, capacity);
+  if (capacity >= result_lines_room(static_cast<size_t>(name_length))) return list_lines<false>(results, file_name, name_length, out, capacity);
   return list_lines<true>(results, file_name, name_length, out, capacity);
 }
 

@@ -4,6 +4,8 @@
 // empty text.
 #pragma once
 
+#include <cstddef>
+
 #include "tax/computation_results.h"
 
 namespace fiscora::tax {
@@ -35,5 +37,9 @@ int format_amount(double amount, char* out, int capacity);
 // by tabs, ending in a line feed. Writes into `out` with a closing NUL;
 // returns the length, or -1 when `capacity` is too small.
 int write_result_lines(const ComputationResults& results, const char* file_name, char* out, int capacity);
+
+// The room write_result_lines needs at most, its closing NUL included, for
+// a file name of `name_length` bytes.
+long long result_lines_room(size_t name_length);
 
 }  // namespace fiscora::tax
