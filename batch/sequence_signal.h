@@ -13,7 +13,9 @@ class SequenceSignal {
  public:
   explicit SequenceSignal(uint32_t start) : value_(start) {}
 
-  uint32_t load() const { return value_.load(std::memory_order_acquire); }
+  // Sequentially consistent, as `set` is: ordered with the other thread's
+  // operations on other atomics too.
+  uint32_t load() const { return value_.load(std::memory_order_seq_cst); }
   // Sets the number and wakes whoever waits for a change.
   void set(uint32_t value);
   // Waits until the number is `wanted`; false as soon as `quit` is set
