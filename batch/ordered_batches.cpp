@@ -25,6 +25,11 @@ constexpr uint32_t kQuit = 0xFFFFFFFFu;
 // Batches in flight beyond one a thread: some done and waiting to be
 // written while every thread works on the next. More only holds memory.
 constexpr int kSpareSlots = 4;
+// A thread that finds every slot taken spins this long (some 140 us here)
+// before it sleeps: the slot is mostly free within that, and a thread
+// asleep costs the writer, who fills the slot, a wake-up of several
+// microseconds while every batch after waits.
+constexpr int kFillSpins = 5000;
 
 struct Slot {
   ReturnBatch in;
@@ -45,7 +50,7 @@ class Batches {
       if (quit_.load(std::memory_order_acquire)) return;
       const uint64_t number = next_.fetch_add(1, std::memory_order_relaxed);
       Slot& slot = slot_of(number);
-      if (!slot.filled.wait_for(low_bits(number), &quit_)) return;
+      if (!slot.filled.wait_for(low_bits(number), &quit_, kFillSpins)) return;
       if (slot.in.items.empty()) return;
       slot.out.clear();
       worker.run(slot.in, slot.out);
