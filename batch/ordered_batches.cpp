@@ -23,7 +23,9 @@ namespace {
 constexpr uint32_t kUnused = 0xFFFFFFFEu;
 constexpr uint32_t kQuit = 0xFFFFFFFFu;
 // Batches in flight beyond one a thread: some done and waiting to be
-// written while every thread works on the next. More only holds memory.
+// written while every thread works on the next. More only holds memory:
+// a batch's listing takes some 140 KB, and every thread's share of the
+// time waiting for a slot stays small with these few.
 constexpr int kSpareSlots = 4;
 // A thread that finds every slot taken spins this long (some 140 us here)
 // before it sleeps: the slot is mostly free within that, and a thread
