@@ -240,6 +240,9 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   BatchPlan plan;
   plan.returns_per_batch = values ? kListedPerBatch : kPrintedPerBatch;
   plan.threads = available_processors();
+  // The PDF's writer may open font files as it goes, which a computing
+  // thread would open in its own descriptor table.
+  plan.computing_threads_write = pdf == nullptr;
   const store::FieldStore& defined = *store;
   const MakeWorker make_worker = [&]() -> std::unique_ptr<BatchWorker> {
     if (values) return std::make_unique<ListingWorker>(defined);

@@ -3,8 +3,10 @@
 // The batches are handed out by one counter that each thread takes the
 // next number from; a batch goes through its own slot (input, output and
 // two sequence numbers), so that no lock is shared by the threads: a
-// thread waits only on the slot of its own batch, and the writer on the
-// slot of the next batch to write.
+// thread waits only on the slot of its own batch, when every slot holds a
+// batch not yet written, and the writer on the slot of the next batch to
+// write. The writer is either the calling thread or, taking turns by a
+// token, the computing thread that finished the next batch to write.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,12 @@ struct BatchPlan {
   size_t returns_per_batch = 8;
   size_t bytes_per_batch = 64 * 1024;  // of names and texts read, beyond a batch's first return
   int threads = 1;                     // 1: everything in the calling thread
+  // Whether a computing thread may write: the one that finishes the next
+  // batch to write writes it and the finished ones after it, so that no
+  // thread is woken to write. False where writing needs what only the
+  // calling thread has (files it opens while writing stay in its own
+  // descriptor table): the calling thread writes every batch.
+  bool computing_threads_write = true;
 };
 
 // What writing a batch gave: status bits for the exit status (1 when a

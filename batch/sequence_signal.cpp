@@ -10,9 +10,6 @@ namespace fiscora::batch {
 
 namespace {
 
-// Spins before sleeping: a batch is often handed over within microseconds.
-constexpr int kSpins = 200;
-
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -33,8 +30,8 @@ void SequenceSignal::set(uint32_t value) {
   if (waiters_.load(std::memory_order_seq_cst) != 0) futex(&value_, FUTEX_WAKE_PRIVATE, INT_MAX);
 }
 
-bool SequenceSignal::wait_for(uint32_t wanted, const std::atomic<bool>* quit) {
-  for (int i = 0; i < kSpins; ++i) {
+bool SequenceSignal::wait_for(uint32_t wanted, const std::atomic<bool>* quit, int spins) {
+  for (int i = 0; i < spins; ++i) {
     if (value_.load(std::memory_order_acquire) == wanted) return true;
     pause();
   }

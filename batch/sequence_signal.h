@@ -13,12 +13,18 @@ class SequenceSignal {
  public:
   explicit SequenceSignal(uint32_t start) : value_(start) {}
 
-  uint32_t load() const { return value_.load(std::memory_order_acquire); }
+  // Sequentially consistent, as `set` is: ordered with the other thread's
+  // operations on other atomics too.
+  uint32_t load() const { return value_.load(std::memory_order_seq_cst); }
   // Sets the number and wakes whoever waits for a change.
   void set(uint32_t value);
-  // Waits until the number is `wanted`; false as soon as `quit` is set
-  // (whoever sets it sets this number too, to wake the waiter).
-  bool wait_for(uint32_t wanted, const std::atomic<bool>* quit);
+  // Waits until the number is `wanted`, spinning `spins` times before it
+  // sleeps; false as soon as `quit` is set (whoever sets it sets this
+  // number too, to wake the waiter).
+  bool wait_for(uint32_t wanted, const std::atomic<bool>* quit, int spins = kShortSpins);
+
+  // Spins for a number that is often set within microseconds.
+  static constexpr int kShortSpins = 200;
 
  private:
   std::atomic<uint32_t> value_;

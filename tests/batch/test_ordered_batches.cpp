@@ -86,39 +86,56 @@ TEST(OrderedBatches, OutputInTheOrderOfTheReturnsWhateverTheThreads) {
       expected_output += "n" + std::to_string(i) + "\n";
     }
   }
-  for (const int threads : {1, 2, 8, 32}) {
-    for (const size_t per_batch : {size_t{1}, size_t{3}, size_t{64}, size_t{1000}}) {
-      SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(per_batch) + " a batch");
-      ReturnSource source(names.pointers);
-      Written written;
-      const int status = run_batches(source, {per_batch, 1 << 16, threads},
-                                     [] { return std::make_unique<EchoWorker>(); }, writer(written));
-      EXPECT_EQ(status, 1);
-      EXPECT_EQ(written.output, expected_output);
-      EXPECT_EQ(written.messages, expected_messages);
+  for (const bool computing_threads_write : {true, false}) {
+    for (const int threads : {1, 2, 8, 32}) {
+      for (const size_t per_batch : {size_t{1}, size_t{3}, size_t{64}, size_t{1000}}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(per_batch) + " a batch" +
+                     (computing_threads_write ? ", written by them" : ", written by the caller"));
+        ReturnSource source(names.pointers);
+        Written written;
+        const int status = run_batches(source, {per_batch, 1 << 16, threads, computing_threads_write},
+                                       [] { return std::make_unique<EchoWorker>(); }, writer(written));
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(written.output, expected_output);
+        EXPECT_EQ(written.messages, expected_messages);
+      }
     }
+  }
+}
+
+TEST(OrderedBatches, ARunWithoutReturnsEnds) {
+  for (const bool computing_threads_write : {true, false}) {
+    SCOPED_TRACE(computing_threads_write);
+    ReturnSource source(std::vector<const char*>{});
+    Written written;
+    EXPECT_EQ(run_batches(source, {4, 1 << 16, 8, computing_threads_write},
+                          [] { return std::make_unique<EchoWorker>(); }, writer(written)),
+              0);
+    EXPECT_EQ(written.batches, 0);
   }
 }
 
 TEST(OrderedBatches, AStopEndsTheRunWithEveryThread) {
   Names names(2000);
-  for (const int threads : {1, 6}) {
-    SCOPED_TRACE(threads);
-    {
-      // The output fails after three batches: nothing more is written.
-      ReturnSource source(names.pointers);
-      Written written;
-      run_batches(source, {4, 1 << 16, threads}, [] { return std::make_unique<EchoWorker>(); }, writer(written, 3));
-      EXPECT_EQ(written.batches, 3);
-    }
-    {
-      // A stop asked for at return 101: what came before is written.
-      ReturnSource source(names.pointers);
-      Written written;
-      const int status = run_batches(source, {4, 1 << 16, threads},
-                                     [] { return std::make_unique<EchoWorker>(101); }, writer(written));
-      EXPECT_EQ(status, 128 + 15);
-      EXPECT_EQ(written.output.substr(written.output.size() - 6), "\nn100\n");
+  for (const bool computing_threads_write : {true, false}) {
+    for (const int threads : {1, 6}) {
+      SCOPED_TRACE(std::to_string(threads) + (computing_threads_write ? " threads, written by them" : " threads"));
+      const BatchPlan plan{4, 1 << 16, threads, computing_threads_write};
+      {
+        // The output fails after three batches: nothing more is written.
+        ReturnSource source(names.pointers);
+        Written written;
+        run_batches(source, plan, [] { return std::make_unique<EchoWorker>(); }, writer(written, 3));
+        EXPECT_EQ(written.batches, 3);
+      }
+      {
+        // A stop asked for at return 101: what came before is written.
+        ReturnSource source(names.pointers);
+        Written written;
+        const int status = run_batches(source, plan, [] { return std::make_unique<EchoWorker>(101); }, writer(written));
+        EXPECT_EQ(status, 128 + 15);
+        EXPECT_EQ(written.output.substr(written.output.size() - 6), "\nn100\n");
+      }
     }
   }
 }
