@@ -215,7 +215,7 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
   std::string error;
   if (!package->open(found.path, app::kPackagePassword, error)) {
     // The reason follows the package's name, which is shown quoted.
-    const std::string reason = error.compare(0, found.path.size(), found.path) == 0 ? error.substr(found.path.size()) : ": " + error;
+    const std::string reason(FormPackage::reason_after(error, found.path));
     std::fprintf(err, "fiscora-forms: %s%s\n", quoted_name(found.path).c_str(), reason.c_str());
     return 1;
   }

@@ -55,7 +55,7 @@ int unpack_form_package(Program& program) {
   std::string error;
   if (!package->open(found.path, kPackagePassword, error, true)) {
     // "PATH: reason" or "PATH reason": the screen names the package only.
-    const std::string text = kFormPackage + error.substr(found.path.size());
+    const std::string text = kFormPackage + std::string(pak::FormPackage::reason_after(error, found.path));
     return fail_startup(program, text, std::string(kFormPackage) + " cannot be used", error);
   }
 

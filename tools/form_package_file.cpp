@@ -48,6 +48,11 @@ const char* why_refused(const struct stat& info) {
 
 }  // namespace
 
+std::string_view FormPackage::reason_after(std::string_view error, std::string_view path) {
+  if (error.substr(0, path.size()) == path) error.remove_prefix(path.size());
+  return error;
+}
+
 bool FormPackage::open(const std::string& path, std::string_view password, std::string& error,
                        bool owned_files_only) {
   image_.clear();

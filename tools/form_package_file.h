@@ -21,6 +21,10 @@ class FormPackage {
   // set ("PATH: reason") when it cannot be read, is refused, is no form
   // package or is damaged, or `password` does not open it.
   bool open(const std::string& path, std::string_view password, std::string& error, bool owned_files_only = false);
+  // What follows the package's name in an `error` that open() set for
+  // `path` (": reason" or " reason"), for a caller that names the package
+  // its own way.
+  static std::string_view reason_after(std::string_view error, std::string_view path);
   // The bytes of the carried file `name` (exact case); false when it
   // carries none.
   bool file(std::string_view name, std::string_view& text) const;
