@@ -20,25 +20,28 @@ constexpr size_t kMaxNameBytes = 1 << 20;
 
 // Computes every return of `batch` and hands each one computed to `each`;
 // a return that cannot be done gets its message. Stops where a stop is
-// asked for.
+// asked for. `again`: the batch is done a second time; false when a return
+// cannot be read again.
 template <typename Each>
-void for_each_computed(ReturnWorker& returns, const ReturnBatch& batch, BatchOutput& out, Each each) {
+bool for_each_computed(ReturnWorker& returns, const ReturnBatch& batch, BatchOutput& out, bool again, Each each) {
   for (const ReturnItem& item : batch.items) {
     if (const int signal_number = platform::stop_requested()) {
       out.stop_signal = signal_number;
-      return;
+      return true;
     }
-    if (const char* problem = returns.compute(batch, item)) {
+    if (const char* problem = returns.compute(batch, item, again)) {
+      if (problem == kNotReadAgain) return false;
       out.message(problem_message(batch, item, problem));
       continue;
     }
     each(item);
   }
+  return true;
 }
 
 }  // namespace
 
-void ListingWorker::run(const ReturnBatch& batch, BatchOutput& out) {
+bool ListingWorker::run_batch(const ReturnBatch& batch, BatchOutput& out, bool again) {
   // Room for the whole batch at once: growing step by step would copy
   // what is written, and a buffer large enough is not touched beyond it.
   size_t room = 0;
@@ -46,7 +49,7 @@ void ListingWorker::run(const ReturnBatch& batch, BatchOutput& out) {
     room += static_cast<size_t>(tax::result_lines_room(std::min(batch.whole_name(item).size(), kMaxNameBytes)));
   }
   (void)out.room(room);
-  for_each_computed(returns_, batch, out, [&](const ReturnItem& item) {
+  return for_each_computed(returns_, batch, out, again, [&](const ReturnItem& item) {
     const char* name = batch.name(item);
     size_t length = std::strlen(name);
     if (length > kMaxNameBytes) {
@@ -61,8 +64,8 @@ void ListingWorker::run(const ReturnBatch& batch, BatchOutput& out) {
   });
 }
 
-void PrintoutWorker::run(const ReturnBatch& batch, BatchOutput& out) {
-  for_each_computed(returns_, batch, out, [&](const ReturnItem& item) {
+bool PrintoutWorker::run_batch(const ReturnBatch& batch, BatchOutput& out, bool again) {
+  return for_each_computed(returns_, batch, out, again, [&](const ReturnItem& item) {
     bool named = false;
     for (int form = 0; form < forms::kForms; ++form) {
       if (only_form_ >= 0 && form != only_form_) continue;

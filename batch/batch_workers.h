@@ -20,9 +20,12 @@ namespace fiscora::batch {
 class ListingWorker : public BatchWorker {
  public:
   explicit ListingWorker(const store::FieldStore& defined) : returns_(defined) {}
-  void run(const ReturnBatch& batch, BatchOutput& out) override;
+  void run(const ReturnBatch& batch, BatchOutput& out) override { (void)run_batch(batch, out, false); }
+  bool run_again(const ReturnBatch& batch, BatchOutput& out) override { return run_batch(batch, out, true); }
 
  private:
+  bool run_batch(const ReturnBatch& batch, BatchOutput& out, bool again);
+
   ReturnWorker returns_;
   std::string long_name_;  // a name cut to what the listing takes
 };
@@ -41,9 +44,12 @@ class PrintoutWorker : public BatchWorker {
   // is a piece of its own, named by the taxpayer on the first one.
   PrintoutWorker(const store::FieldStore& defined, const ParsedTemplates& templates, int only_form, bool for_pdf)
       : returns_(defined), templates_(templates), only_form_(only_form), for_pdf_(for_pdf) {}
-  void run(const ReturnBatch& batch, BatchOutput& out) override;
+  void run(const ReturnBatch& batch, BatchOutput& out) override { (void)run_batch(batch, out, false); }
+  bool run_again(const ReturnBatch& batch, BatchOutput& out) override { return run_batch(batch, out, true); }
 
  private:
+  bool run_batch(const ReturnBatch& batch, BatchOutput& out, bool again);
+
   ReturnWorker returns_;
   const ParsedTemplates& templates_;
   const int only_form_;

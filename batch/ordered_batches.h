@@ -7,6 +7,9 @@
 // batch not yet written, and the writer on the slot of the next batch to
 // write. The writer is either the calling thread or, taking turns by a
 // token, the computing thread that finished the next batch to write.
+// A batch that holds up the others for long (its thread is not running)
+// is done again by a waiting thread; the first output finished is the
+// one written, so a worker's output must depend on its batch alone.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +26,13 @@ class BatchWorker {
  public:
   virtual ~BatchWorker() = default;
   virtual void run(const ReturnBatch& batch, BatchOutput& out) = 0;
+  // Does a batch a second time, beside a thread late with it. False when
+  // it cannot be done again as it was the first time (a return that comes
+  // from a pipe or a device): the output is not to be used.
+  virtual bool run_again(const ReturnBatch& batch, BatchOutput& out) {
+    run(batch, out);
+    return true;
+  }
 };
 
 struct BatchPlan {

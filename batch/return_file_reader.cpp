@@ -43,11 +43,18 @@ const char* reason(int error) {
 
 ReturnFileReader::ReturnFileReader() : buffer_(std::make_unique_for_overwrite<char[]>(kMaxReturnFileBytes + 1)) {}
 
-const char* ReturnFileReader::read(const char* path, std::string_view& text) {
+const char* ReturnFileReader::read(const char* path, std::string_view& text, bool plain_only) {
   text = {};
   // Not blocking: a FIFO without a writer or data must not hold the run up.
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return reason(errno);
+  if (plain_only) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return kNotReadAgain;
+    }
+  }
   ssize_t n;
   do {
     n = ::read(fd, buffer_.get(), kMaxReturnFileBytes + 1);

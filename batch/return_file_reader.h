@@ -13,6 +13,8 @@ namespace fiscora::batch {
 // A return data file holds at most 2000 lines of at most 81 bytes; a file
 // larger than this is refused as too large.
 inline constexpr std::size_t kMaxReturnFileBytes = 1 << 20;
+// What read() says of a file not read for being no plain file.
+inline constexpr const char* kNotReadAgain = "not read a second time";
 
 class ReturnFileReader {
  public:
@@ -21,7 +23,9 @@ class ReturnFileReader {
   // Reads `path`. Returns nullptr with `text` set to its bytes (valid until
   // the next read), or why it cannot be read: "no such file", "not a
   // regular file", "permission denied", "too large" or the system's text.
-  const char* read(const char* path, std::string_view& text);
+  // With `plain_only`, a file that is not a plain one is not read at all
+  // (kNotReadAgain): what a pipe or device gave once may not come again.
+  const char* read(const char* path, std::string_view& text, bool plain_only = false);
 
  private:
   std::unique_ptr<char[]> buffer_;  // kMaxReturnFileBytes and one byte more

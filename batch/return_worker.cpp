@@ -52,11 +52,11 @@ void ReturnWorker::FreeStore::operator()(store::FieldStore* store) const { std::
 ReturnWorker::ReturnWorker(const store::FieldStore& defined)
     : store_(values_store(defined)), slots_(std::make_unique<FieldSlots>(defined)) {}
 
-const char* ReturnWorker::compute(const ReturnBatch& batch, const ReturnItem& item) {
+const char* ReturnWorker::compute(const ReturnBatch& batch, const ReturnItem& item, bool again) {
   if (item.problem != nullptr) return item.problem;
   if (item.in_stream) return compute_text(batch.text(item));
   std::string_view text;
-  if (const char* reason = reader_.read(batch.name(item), text)) return reason;
+  if (const char* reason = reader_.read(batch.name(item), text, again)) return reason;
   return compute_text(text);
 }
 

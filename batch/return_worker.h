@@ -23,8 +23,10 @@ class ReturnWorker {
 
   // Reads return `item` of `batch` as the program reads it (no prompt, no
   // backup) into the store and computes it. Returns nullptr, or what is
-  // wrong with it: kNotAReturn, or why it cannot be read.
-  const char* compute(const ReturnBatch& batch, const ReturnItem& item);
+  // wrong with it: kNotAReturn, or why it cannot be read. `again`: the
+  // return is done a second time, and a file that is not a plain one is
+  // not read (kNotReadAgain).
+  const char* compute(const ReturnBatch& batch, const ReturnItem& item, bool again = false);
 
   const store::FieldStore& store() const { return *store_; }
   const tax::ComputationResults& results() const { return *results_; }

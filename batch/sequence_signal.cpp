@@ -10,12 +10,6 @@ namespace fiscora::batch {
 
 namespace {
 
-void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 long futex(std::atomic<uint32_t>* word, int op, uint32_t value) {
   static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
   return ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op, value, nullptr, nullptr, 0);
@@ -30,11 +24,16 @@ void SequenceSignal::set(uint32_t value) {
   if (waiters_.load(std::memory_order_seq_cst) != 0) futex(&value_, FUTEX_WAKE_PRIVATE, INT_MAX);
 }
 
-bool SequenceSignal::wait_for(uint32_t wanted, const std::atomic<bool>* quit, int spins) {
+bool SequenceSignal::spin_for(uint32_t wanted, int spins) const {
   for (int i = 0; i < spins; ++i) {
     if (value_.load(std::memory_order_acquire) == wanted) return true;
-    pause();
+    spin_pause();
   }
+  return value_.load(std::memory_order_acquire) == wanted;
+}
+
+bool SequenceSignal::wait_for(uint32_t wanted, const std::atomic<bool>* quit, int spins) {
+  if (spin_for(wanted, spins)) return true;
   waiters_.fetch_add(1, std::memory_order_seq_cst);
   bool got = false;
   for (;;) {

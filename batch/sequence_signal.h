@@ -9,6 +9,13 @@
 
 namespace fiscora::batch {
 
+// A pause in a spin: lets the other hardware thread of the core run.
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 class SequenceSignal {
  public:
   explicit SequenceSignal(uint32_t start) : value_(start) {}
@@ -22,6 +29,10 @@ class SequenceSignal {
   // sleeps; false as soon as `quit` is set (whoever sets it sets this
   // number too, to wake the waiter).
   bool wait_for(uint32_t wanted, const std::atomic<bool>* quit, int spins = kShortSpins);
+
+  // Spins `spins` times at most for the number to be `wanted`; false when
+  // it is not, without sleeping.
+  bool spin_for(uint32_t wanted, int spins) const;
 
   // Spins for a number that is often set within microseconds.
   static constexpr int kShortSpins = 200;

@@ -140,5 +140,56 @@ TEST(OrderedBatches, AStopEndsTheRunWithEveryThread) {
   }
 }
 
+// The thread that first takes up the batch holding n5 stops there until
+// that batch is written, which only a second thread doing it too can
+// bring about; the late thread's own output, marked, must not be written.
+// A bound of 20 s on the wait keeps a failing run from hanging.
+TEST(OrderedBatches, ABatchHeldUpIsDoneByAnotherThread) {
+  constexpr int kReturns = 400;
+  Names names(kReturns);
+  std::string expected;
+  for (int i = 0; i < kReturns; ++i) expected += "n" + std::to_string(i) + "\n";
+  for (const bool computing_threads_write : {true, false}) {
+    SCOPED_TRACE(computing_threads_write ? "written by the computing threads" : "written by the caller");
+    std::atomic<bool> held{false};
+    std::atomic<bool> written{false};
+    class HeldWorker : public BatchWorker {
+     public:
+      HeldWorker(std::atomic<bool>& held, std::atomic<bool>& written) : held_(held), written_(written) {}
+      void run(const ReturnBatch& batch, BatchOutput& out) override {
+        bool late = false;
+        for (const ReturnItem& item : batch.items) {
+          if (std::string(batch.name(item)) == "n5" && !held_.exchange(true)) {
+            for (int waited = 0; !written_.load() && waited < 20'000; ++waited) ::usleep(1000);
+            late = true;
+          }
+        }
+        for (const ReturnItem& item : batch.items) {
+          const std::string line = std::string(batch.name(item)) + (late ? " late\n" : "\n");
+          char* at = out.room(line.size());
+          line.copy(at, line.size());
+          out.commit(at + line.size());
+        }
+      }
+
+     private:
+      std::atomic<bool>& held_;
+      std::atomic<bool>& written_;
+    };
+    ReturnSource source(names.pointers);
+    std::string output;
+    const WriteBatch write = [&](const BatchOutput& out) {
+      for (const BatchOutput::Piece& p : out.pieces()) output += out.bytes(p);
+      if (output.find("n5") != std::string::npos) written.store(true);
+      return WriteOutcome{};
+    };
+    const int status = run_batches(source, {4, 1 << 16, 4, computing_threads_write},
+                                   [&] { return std::make_unique<HeldWorker>(held, written); }, write);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(held.load());
+    EXPECT_EQ(output, expected);
+  }
+}
+
 }  // namespace
 }  // namespace fiscora::batch
