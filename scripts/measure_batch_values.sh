@@ -67,6 +67,11 @@ shard_command+="wait"
 
 lines=$("$program" --values --files-from names.txt | wc -l)
 echo "fiscora-forms --values: $count returns, $lines lines, $processors processors, medians of $runs paired runs ($program)"
+# Processor time the host gave to others while this machine's processors
+# wanted to run (steal, from /proc/stat; 0 outside a virtual machine): on
+# a shared host it slows every figure, the threads of one run most.
+cpu_ticks() { awk '/^cpu / { print $2 + $3 + $4 + $5 + $6 + $7 + $8, $9 }' /proc/stat; }
+read -r busy0 steal0 < <(cpu_ticks)
 for ((r = 0; r < runs; r++)); do
   timed all.txt "'$program' --values --files-from names.txt > /dev/null"
   timed one.txt "taskset -c 0 '$program' --values --files-from names.txt > /dev/null"
@@ -84,6 +89,9 @@ for ((r = 0; r < runs; r++)); do
   cat rss.txt >> stream_rss.txt
 done
 
+read -r busy1 steal1 < <(cpu_ticks)
+awk -v b=$((busy1 - busy0)) -v s=$((steal1 - steal0)) 'BEGIN {
+  printf "  stolen by the host (steal) while measuring: %.1f%% of all processor time\n", b + s > 0 ? s * 100 / (b + s) : 0 }'
 all=$(column all.txt 1) one=$(column one.txt 1) shards=$(column shards.txt 1)
 echo "  all processors against one: $(ratio "$one" "$all")x (wall $all s against $one s);" \
   "anchor, $processors shards in processes of their own: $(ratio "$one" "$shards")x ($shards s);" \
