@@ -14,7 +14,7 @@ namespace fiscora::batch {
 // larger than this is refused as too large.
 inline constexpr std::size_t kMaxReturnFileBytes = 1 << 20;
 // What read() says of a file not read for being no plain file.
-inline constexpr const char* kNotReadAgain = "not read a second time";
+inline constexpr char kNotReadAgain[] = "not read a second time";  // one address in every unit
 
 class ReturnFileReader {
  public:
