@@ -15,7 +15,7 @@
 
 namespace fiscora::batch {
 
-inline constexpr const char* kNotAReturn = "not a FISCORA 92 return data file";
+inline constexpr char kNotAReturn[] = "not a FISCORA 92 return data file";  // one address in every unit
 
 class ReturnWorker {
  public:
