@@ -91,7 +91,7 @@ done
 
 read -r busy1 steal1 < <(cpu_ticks)
 awk -v b=$((busy1 - busy0)) -v s=$((steal1 - steal0)) 'BEGIN {
-  printf "  stolen by the host (steal) while measuring: %.1f%% of all processor time\n", b + s > 0 ? s * 100 / (b + s) : 0 }'
+  printf "  stolen by the host (steal) while measuring: %.1f%% of all processor time\n", (b + s > 0 ? s * 100 / (b + s) : 0) }'
 all=$(column all.txt 1) one=$(column one.txt 1) shards=$(column shards.txt 1)
 echo "  all processors against one: $(ratio "$one" "$all")x (wall $all s against $one s);" \
   "anchor, $processors shards in processes of their own: $(ratio "$one" "$shards")x ($shards s);" \
