@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -31,9 +34,14 @@ namespace {
 
 // Standard output with the first write failure kept: once a write fails,
 // nothing more is written and the run ends with the failure reported.
+// The outputs of batches finished together are held and written by one
+// system call.
 struct Output {
+  explicit Output(std::FILE* to) : file(to) {}
+
   std::FILE* file;
   int error = 0;  // errno of the first failed write, or 0
+  std::vector<iovec> held;
 
   bool write(const char* bytes, size_t size) {
     if (error != 0) return false;
@@ -42,6 +50,38 @@ struct Output {
     if (std::fwrite(bytes, 1, size, file) == size) return true;
     error = errno != 0 ? errno : EIO;
     return false;
+  }
+  // `bytes` stay as they are until write_held().
+  void hold(std::string_view bytes) {
+    if (!bytes.empty()) held.push_back({const_cast<char*>(bytes.data()), bytes.size()});
+  }
+  bool write_held() {
+    const int fd = held.empty() || error != 0 ? -1 : ::fileno(file);
+    if (fd < 0) {
+      // Nothing held, a failure before, or a stream without a descriptor.
+      for (const iovec& piece : held) (void)write(static_cast<const char*>(piece.iov_base), piece.iov_len);
+      held.clear();
+      return error == 0;
+    }
+    errno = 0;
+    if (std::fflush(file) != 0) error = errno != 0 ? errno : EIO;
+    for (size_t at = 0; error == 0 && at < held.size();) {
+      const int count = static_cast<int>(std::min<size_t>(held.size() - at, IOV_MAX));
+      const ssize_t n = ::writev(fd, held.data() + at, count);
+      if (n < 0) {
+        if (errno != EINTR) error = errno;
+        continue;
+      }
+      // Past what was written: whole pieces, then into the one cut short.
+      auto left = static_cast<size_t>(n);
+      while (at < held.size() && left >= held[at].iov_len) left -= held[at++].iov_len;
+      if (left > 0) {
+        held[at].iov_base = static_cast<char*>(held[at].iov_base) + left;
+        held[at].iov_len -= left;
+      }
+    }
+    held.clear();
+    return error == 0;
   }
   bool failed() const { return error != 0; }
 };
@@ -248,28 +288,28 @@ int run_forms_batch(int argc, const char* const* argv, std::FILE* out, std::FILE
     if (values) return std::make_unique<ListingWorker>(defined);
     return std::make_unique<PrintoutWorker>(defined, templates.parsed, only_form, pdf != nullptr);
   };
-  Output output{out};
-  const WriteBatch write = [&](const BatchOutput& batch) {
+  Output output(out);
+  const WriteBatch write = [&](const BatchOutput& batch, bool last) {
     WriteOutcome outcome;
     for (const BatchOutput::Piece& piece : batch.pieces()) {
-      switch (piece.kind) {
-        case BatchOutput::Piece::kOutput: {
-          const std::string_view bytes = batch.bytes(piece);
-          if (!output.write(bytes.data(), bytes.size())) outcome.stop = true;
-          break;
-        }
-        case BatchOutput::Piece::kMessage: {
-          const std::string_view text = batch.note(piece);
-          std::fwrite(text.data(), 1, text.size(), err);
-          outcome.status = 1;
-          break;
-        }
-        case BatchOutput::Piece::kPdfForm:
-          pdf->add_printout_utf8(piece.form, batch.bytes(piece), batch.name(piece));
-          break;
+      if (piece.kind == BatchOutput::Piece::kOutput) {
+        output.hold(batch.bytes(piece));
+        continue;
       }
-      if (outcome.stop) break;
+      // A message or a form of the PDF comes after the output before it.
+      if (!output.write_held()) {
+        outcome.stop = true;
+        break;
+      }
+      if (piece.kind == BatchOutput::Piece::kMessage) {
+        const std::string_view text = batch.note(piece);
+        std::fwrite(text.data(), 1, text.size(), err);
+        outcome.status = 1;
+      } else {
+        pdf->add_printout_utf8(piece.form, batch.bytes(piece), batch.name(piece));
+      }
     }
+    if (!outcome.stop && last && !output.write_held()) outcome.stop = true;
     return outcome;
   };
   int status = run_batches(source, plan, make_worker, write);

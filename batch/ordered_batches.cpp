@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -41,6 +42,9 @@ constexpr int kFillSpins = 5000;
 // milliseconds.
 constexpr int kHelpedAtOnce = 2;
 constexpr int64_t kLateNs = 400'000;
+// Finished batches written by one write: each write is a system call
+// while every batch after waits.
+constexpr size_t kWrittenAtOnce = 16;
 // Outputs made beyond one a slot, for batches done twice: while a late
 // thread goes on with its batch, its output is one of these. Inputs
 // beyond one a slot (a late thread's, while its slot holds the next
@@ -299,29 +303,42 @@ class Batches {
     return any;
   }
 
-  // Writes the next batch, which is finished, and fills its slot with the
-  // batch a ring further on. False when the run ends: everything written,
-  // the output failed or a stop was asked for. Only the token's holder
-  // writes.
+  // Writes the next batch, which is finished, with the finished ones right
+  // after it (at most kWrittenAtOnce: one write for them all), and fills
+  // their slots with the batches a ring further on. False when the run
+  // ends: everything written, the output failed or a stop was asked for.
+  // Only the token's holder writes.
   bool write_next() {
-    const uint64_t n = written_.load(std::memory_order_relaxed);
-    Slot& slot = slot_of(n);
-    BatchOutput* const out = slot.result.load(std::memory_order_acquire);
-    const WriteOutcome outcome = write_(*out);
-    status_ |= outcome.status;
-    if (out->stop_signal != 0 || outcome.stop) {
-      if (out->stop_signal != 0) status_ = 128 + out->stop_signal;
-      end();
-      return false;
+    const uint64_t first = written_.load(std::memory_order_relaxed);
+    std::array<BatchOutput*, kWrittenAtOnce> outs;
+    size_t count = 0;
+    for (uint64_t n = first; count < outs.size() && n < filled_; ++n) {
+      Slot& slot = slot_of(n);
+      if (count > 0 && slot.done.load() != low_bits(n)) break;
+      outs[count++] = slot.result.load(std::memory_order_acquire);
+      if (outs[count - 1]->stop_signal != 0) break;  // nothing after it is written
     }
-    written_.store(n + 1, std::memory_order_seq_cst);
-    // The output written is the spare of the slot's next batch, unless the
-    // slot kept its own (a second thread did the batch first).
-    slot.result.store(nullptr, std::memory_order_relaxed);
-    BatchOutput* kept = nullptr;
-    if (!slot.spare.compare_exchange_strong(kept, out, std::memory_order_acq_rel)) give_back(out);
-    (void)fill(n + slots_.size());
-    if (n + 1 == filled_) {
+    for (size_t i = 0; i < count; ++i) {
+      const WriteOutcome outcome = write_(*outs[i], i + 1 == count);
+      status_ |= outcome.status;
+      if (outs[i]->stop_signal != 0 || outcome.stop) {
+        if (outs[i]->stop_signal != 0) status_ = 128 + outs[i]->stop_signal;
+        end();
+        return false;
+      }
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const uint64_t n = first + i;
+      Slot& slot = slot_of(n);
+      written_.store(n + 1, std::memory_order_seq_cst);
+      // The output written is the spare of the slot's next batch, unless
+      // the slot kept its own (a second thread did the batch first).
+      slot.result.store(nullptr, std::memory_order_relaxed);
+      BatchOutput* kept = nullptr;
+      if (!slot.spare.compare_exchange_strong(kept, outs[i], std::memory_order_acq_rel)) give_back(outs[i]);
+      (void)fill(n + slots_.size());
+    }
+    if (first + count == filled_) {
       end();
       return false;
     }
@@ -441,7 +458,7 @@ int run_here(ReturnSource& source, const BatchPlan& plan, BatchWorker& worker, c
     out.clear();
     worker.run(batch, out);
     out.end_output();
-    const WriteOutcome outcome = write(out);
+    const WriteOutcome outcome = write(out, true);
     status |= outcome.status;
     if (out.stop_signal != 0) return 128 + out.stop_signal;
     if (outcome.stop) return status;

@@ -56,7 +56,11 @@ struct WriteOutcome {
 };
 
 using MakeWorker = std::function<std::unique_ptr<BatchWorker>()>;
-using WriteBatch = std::function<WriteOutcome(const BatchOutput&)>;
+// Writes a batch's output, in the order of the batches. Without `last`,
+// more batches follow at once and the output may be held (its bytes stay
+// as they are) until the call with `last`, which writes all held. After
+// an outcome with `stop` no call follows: what is held is not written.
+using WriteBatch = std::function<WriteOutcome(const BatchOutput&, bool last)>;
 
 // Runs every return of `source`. Returns the exit status so far: 0, 1, or
 // 128 + the signal for a stop asked for by a signal.

@@ -43,6 +43,17 @@ TEST_F(BatchFormsTest, FilesThatCannotBeDoneAreReportedAndTheOthersStillAre) {
   EXPECT_NE(err.find("missing.dat"), std::string::npos) << err;
   EXPECT_NE(err.find("foreign.dat"), std::string::npos) << err;
   EXPECT_TRUE(temporary_directory_empty());
+  // Both streams into one file: a message stands between the returns,
+  // after the whole listing of the one before it.
+  const std::string both = (scratch / "both").string();
+  const std::string command = "cd '" + kFixtures.string() + "' && TMPDIR='" + (scratch / "tmp").string() + "' '" +
+                              kProgram.string() + "' --values single.dat missing.dat joint.dat >'" + both + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(slurp(both), slurp(kFixtures / "single.values") +
+                             "fiscora-forms: \"missing.dat\": cannot be read: no such file\n" +
+                             slurp(kFixtures / "joint.values"));
 }
 
 TEST_F(BatchFormsTest, FormsAsPrintedForTwoReturns) {

@@ -58,7 +58,7 @@ struct Written {
 };
 
 WriteBatch writer(Written& written, int stop_after = -1) {
-  return [&written, stop_after](const BatchOutput& out) {
+  return [&written, stop_after](const BatchOutput& out, bool) {
     WriteOutcome outcome;
     for (const BatchOutput::Piece& p : out.pieces()) {
       if (p.kind == BatchOutput::Piece::kOutput) written.output += out.bytes(p);
@@ -178,7 +178,7 @@ TEST(OrderedBatches, ABatchHeldUpIsDoneByAnotherThread) {
     };
     ReturnSource source(names.pointers);
     std::string output;
-    const WriteBatch write = [&](const BatchOutput& out) {
+    const WriteBatch write = [&](const BatchOutput& out, bool) {
       for (const BatchOutput::Piece& p : out.pieces()) output += out.bytes(p);
       if (output.find("n5") != std::string::npos) written.store(true);
       return WriteOutcome{};
