@@ -36,6 +36,7 @@ constexpr int kSpareSlots = 4;
 // asleep costs the writer, who fills the slot, a wake-up of several
 // microseconds while every batch after waits.
 constexpr int kFillSpins = 5000;
+constexpr long kNapNs = 50'000;
 // Batches not finished that a waiting thread takes up, from the oldest,
 // once they have taken this long: a batch is done in some 100 us here,
 // and a thread the machine does not run for a while holds it up for
@@ -109,11 +110,16 @@ class Batches {
       if (quit_.load(std::memory_order_acquire)) return;
       const uint64_t number = next_.fetch_add(1, std::memory_order_relaxed);
       Slot& slot = slot_of(number);
+      // Filling sets the slot's number without waking anyone: a wake-up
+      // would cost the thread that fills, while every batch after waits.
+      // A thread that finds nothing to do naps instead, a little at a time.
       while (!slot.filled.spin_for(low_bits(number), kFillSpins)) {
-        if (quit_.load(std::memory_order_acquire)) return;
-        if (help(worker, number) != Help::kNone) continue;
-        if (!slot.filled.wait_for(low_bits(number), &quit_)) return;
-        break;
+        for (;;) {
+          if (quit_.load(std::memory_order_acquire)) return;
+          const Help helped = help(worker, number);
+          if (helped != Help::kNone || slot.filled.load() == low_bits(number)) break;
+          slot.filled.nap(low_bits(number), kNapNs);
+        }
       }
       SharedInput* input = nullptr;
       BatchOutput* out = nullptr;
@@ -299,7 +305,7 @@ class Batches {
       source_done_ = true;
       input->batch.clear();
     }
-    slot.filled.set(low_bits(number));
+    slot.filled.set_unheard(low_bits(number));
     return any;
   }
 

@@ -5,14 +5,15 @@
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
 
 namespace fiscora::batch {
 
 namespace {
 
-long futex(std::atomic<uint32_t>* word, int op, uint32_t value) {
+long futex(std::atomic<uint32_t>* word, int op, uint32_t value, const timespec* timeout = nullptr) {
   static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
-  return ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op, value, nullptr, nullptr, 0);
+  return ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op, value, timeout, nullptr, 0);
 }
 
 }  // namespace
@@ -22,6 +23,16 @@ void SequenceSignal::set(uint32_t value) {
   // sees the new number, or this sees the waiter and wakes it.
   value_.store(value, std::memory_order_seq_cst);
   if (waiters_.load(std::memory_order_seq_cst) != 0) futex(&value_, FUTEX_WAKE_PRIVATE, INT_MAX);
+}
+
+void SequenceSignal::nap(uint32_t wanted, long ns) {
+  waiters_.fetch_add(1, std::memory_order_seq_cst);
+  const uint32_t now = value_.load(std::memory_order_seq_cst);
+  if (now != wanted) {
+    const timespec timeout{0, ns};
+    futex(&value_, FUTEX_WAIT_PRIVATE, now, &timeout);
+  }
+  waiters_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool SequenceSignal::spin_for(uint32_t wanted, int spins) const {

@@ -25,6 +25,12 @@ class SequenceSignal {
   uint32_t load() const { return value_.load(std::memory_order_seq_cst); }
   // Sets the number and wakes whoever waits for a change.
   void set(uint32_t value);
+  // Sets the number without waking anyone: for a number whose waiters
+  // only nap (see nap), so that the setter makes no system call.
+  void set_unheard(uint32_t value) { value_.store(value, std::memory_order_seq_cst); }
+  // Sleeps `ns` nanoseconds at most while the number is not `wanted`; a
+  // `set` ends the nap at once.
+  void nap(uint32_t wanted, long ns);
   // Waits until the number is `wanted`, spinning `spins` times before it
   // sleeps; false as soon as `quit` is set (whoever sets it sets this
   // number too, to wake the waiter).
