@@ -136,17 +136,16 @@ class Batches {
     }
   }
 
-  // The calling thread: fills the first slots, `started_batch` hearing of
-  // every batch with returns filled, then either writes every batch in
-  // order, filling each slot written anew, or leaves that to the
-  // computing threads and waits for the end.
-  int run(const std::function<void(uint64_t)>& started_batch) {
+  // The calling thread: fills the first slots, `filled_first` hearing how
+  // many of them hold returns, then either writes every batch in order,
+  // filling each slot written anew, or leaves that to the computing
+  // threads and waits for the end.
+  int run(const std::function<void(uint64_t)>& filled_first) {
     // The token is this thread's while it fills: a computing thread that
     // finishes a batch meanwhile leaves its writing to the drain below.
     token_.store(true, std::memory_order_seq_cst);
-    for (uint64_t n = 0; n < slots_.size(); ++n) {
-      if (fill(n)) started_batch(n);
-    }
+    for (uint64_t n = 0; n < slots_.size(); ++n) (void)fill(n);
+    filled_first(filled_);
     if (filled_ == 0) {
       end();
       return status_;
@@ -441,6 +440,7 @@ class Batches {
 struct ThreadStart {
   Batches* batches;
   const MakeWorker* make_worker;
+  SequenceSignal* all_started;  // 1 once every thread is started
 };
 
 void* compute_thread(void* arg) {
@@ -449,7 +449,10 @@ void* compute_thread(void* arg) {
   // own, so that the threads do not take turns at the shared one.
   (void)platform::use_own_descriptor_table();
   // Each thread makes its own worker and ends it, side by side with the
-  // others rather than one after another in the calling thread.
+  // others rather than one after another in the calling thread, once all
+  // are started: the memory a new worker takes comes page by page, each a
+  // fault that holds up the calling thread's making of the next thread.
+  (void)start->all_started->wait_for(1, nullptr);
   const std::unique_ptr<BatchWorker> worker = (*start->make_worker)();
   start->batches->compute(*worker);
   return nullptr;
@@ -488,11 +491,12 @@ int run_batches(ReturnSource& source, const BatchPlan& plan, const MakeWorker& m
   std::vector<ThreadStart> starts(static_cast<size_t>(std::max(plan.threads, 1)));
   std::vector<pthread_t> ids;
   bool refused = false;
+  SequenceSignal all_started{0};
   // One thread more, up to plan.threads; false when none could be started.
   const auto start_thread = [&]() {
     if (refused || ids.size() >= starts.size()) return;
     ThreadStart& start = starts[ids.size()];
-    start = {batches.get(), &make_worker};
+    start = {batches.get(), &make_worker, &all_started};
     pthread_t id;
     if (pthread_create(&id, nullptr, compute_thread, &start) != 0) {
       refused = true;
@@ -504,10 +508,11 @@ int run_batches(ReturnSource& source, const BatchPlan& plan, const MakeWorker& m
   if (ids.empty()) {
     status = run_here(source, plan, *make_worker(), write);
   } else {
-    // A thread more for every further batch with returns: a run of few
+    // A thread for every batch with returns among the first: a run of few
     // returns starts few.
-    status = batches->run([&](uint64_t number) {
-      if (number > 0) start_thread();
+    status = batches->run([&](uint64_t batches_filled) {
+      while (ids.size() < batches_filled && !refused && ids.size() < starts.size()) start_thread();
+      all_started.set(1);
     });
     batches->quit();
     for (pthread_t id : ids) pthread_join(id, nullptr);
