@@ -31,9 +31,10 @@ constexpr uint32_t kQuit = 0xFFFFFFFFu;
 // a batch's listing takes some 140 KB, and every thread's share of the
 // time waiting for a slot stays small with these few.
 constexpr int kSpareSlots = 4;
-// A thread that finds every slot taken spins this long (some 140 us here)
-// before it sleeps: the slot is mostly free within that, and a thread
-// asleep costs the writer, who fills the slot, a wake-up of several
+// A thread that finds its slot taken spins this long (some 140 us here),
+// the slot being mostly free within that, before it looks for a late
+// batch to do; with none, it naps this long at a time. No one wakes it:
+// a wake-up would cost the thread that fills the slot several
 // microseconds while every batch after waits.
 constexpr int kFillSpins = 5000;
 constexpr long kNapNs = 50'000;
